@@ -1,0 +1,38 @@
+#pragma once
+// The quiz's questions and rating messages: the embedded text and its loader.
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace brelmont {
+
+struct question_record {
+    std::string question_text; // without its closing question mark
+    std::string choice_a;
+    std::string choice_b;
+    std::string choice_c;
+    std::string choice_d;
+    char answer_letter;        // 'A'..'D'
+};
+
+struct loaded_bank {
+    std::vector<question_record> question_bank; // question n is element n - 1
+    std::vector<std::string> rating_messages;   // message m is element m - 1
+};
+
+struct bank_error {
+    int line;           // 1-based line of bank_text
+    std::string reason; // what is wrong with it
+};
+
+constexpr int rating_message_count = 6;
+
+// Reads question_count question lines, then the six rating messages.
+std::variant<loaded_bank, bank_error> load_bank(std::string_view text, int question_count);
+
+// The bank as embedded in the program, one record per line.
+extern const std::string_view bank_text;
+
+} // namespace brelmont

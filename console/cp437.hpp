@@ -1,0 +1,22 @@
+#pragma once
+// Code page 437 <-> Unicode, with the PC's glyphs for the control range too.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The glyph a PC shows for a code page 437 byte; 0x00 and 0xFF show as blanks.
+char32_t cp437_to_unicode(std::uint8_t byte);
+
+// The code page 437 byte whose glyph is this code point, if there is one.
+std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
+
+void append_utf8(std::string& out, char32_t code_point);
+
+// Code page 437 bytes as UTF-8 text.
+std::string cp437_to_utf8(std::string_view bytes);
+
+} // namespace console

@@ -1,0 +1,84 @@
+#pragma once
+// Test devices: keys from a script, a fake clock, and a record of everything the
+// program did to the screen, the speaker, the printer and program start.
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/devices.hpp"
+
+namespace console {
+
+// Thrown when the program wants a key the script does not have.
+struct script_exhausted : std::runtime_error {
+    script_exhausted() : std::runtime_error("the script has no more keys") {}
+};
+
+// Thrown instead of replacing the process.
+struct program_started {
+    std::string name;
+};
+
+struct tone {
+    double frequency_hz;
+    double seconds;
+};
+
+class scripted_devices final : public terminal_device,
+                               public clock_device,
+                               public speaker_device,
+                               public printer_device,
+                               public launcher_device {
+public:
+    explicit scripted_devices(unsigned char equipment = 32) : equipment_(equipment) {}
+
+    devices all() { return devices{*this, *this, *this, *this, *this}; }
+
+    // Queue keys: each byte of `keys` is one key.
+    void type(std::string_view keys);
+    void type_key(key k) { keys_.push_back(k); }
+
+    // Keys the program wants with `poll_key` see only these, not the queue.
+    void type_ahead(std::string_view keys);
+
+    void present(const screen& page, bool bell) override;
+    std::optional<key> next_key(bool wait) override;
+    unsigned char equipment_byte() const override { return equipment_; }
+    void restore() override { ++restores; }
+
+    time_point now() override { return clock_; }
+    void sleep_until(time_point when) override;
+
+    void sound(double frequency_hz, double seconds) override { tones.push_back({frequency_hz, seconds}); }
+    void close() override { ++speaker_closes; }
+
+    void write(std::string_view bytes) override { printed += bytes; }
+    std::optional<std::string> finish() override { return std::nullopt; }
+
+    [[noreturn]] void replace_process(std::string_view name, const screen& last_page,
+                                      const std::optional<std::string>& not_printed) override;
+
+    // What happened, for the test to check.
+    int beeps = 0;
+    int frames = 0;
+    int restores = 0;
+    int speaker_closes = 0;
+    std::vector<tone> tones;
+    std::string printed;
+    std::chrono::nanoseconds slept{0};
+    std::size_t keys_left() const { return keys_.size(); }
+
+    // The page as it stood at each beep, for checking that a refusal changed nothing.
+    std::vector<screen> pages_at_beeps;
+
+private:
+    unsigned char equipment_;
+    std::deque<key> keys_;
+    std::deque<key> ahead_;
+    time_point clock_{};
+};
+
+} // namespace console
