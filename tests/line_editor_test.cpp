@@ -1,0 +1,78 @@
+// read_line's editing on the page.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/line_editor.hpp"
+
+using console::line_editor;
+using console::screen;
+
+namespace {
+
+void feed(line_editor& e, const std::string& keys) {
+    for (char c : keys) e.feed(static_cast<console::key>(c));
+}
+
+std::string row_from(const screen& s, int row, int column, std::size_t length) {
+    return s.row_text(row).substr(static_cast<std::size_t>(column - 1), length);
+}
+
+} // namespace
+
+TEST(LineEditor, EchoesInTheCurrentColoursAndEndsOnTheNextRow) {
+    screen s;
+    s.set_foreground(12);
+    s.move_cursor(23, 1);
+    line_editor e(s, "Enter choice: ");
+    EXPECT_EQ(s.column(), 15);
+    feed(e, "15\r");
+    EXPECT_TRUE(e.done());
+    EXPECT_EQ(e.text(), "15");
+    EXPECT_EQ(row_from(s, 23, 1, 17), "Enter choice: 15 ");
+    EXPECT_EQ(s.at(23, 15).fg, 12);
+    EXPECT_EQ(s.row(), 24);
+    EXPECT_EQ(s.column(), 1);
+}
+
+TEST(LineEditor, BackspaceAndCtrlUErase) {
+    screen s;
+    line_editor e(s, "> ");
+    feed(e, "abc\b");
+    EXPECT_EQ(e.text(), "ab");
+    EXPECT_EQ(row_from(s, 1, 1, 5), "> ab ");
+    EXPECT_EQ(s.column(), 5);
+    feed(e, "\x15" "x\b\b\b9\r");
+    EXPECT_EQ(e.text(), "9");
+    EXPECT_EQ(row_from(s, 1, 1, 5), "> 9  ");
+}
+
+TEST(LineEditor, NeverEchoesPastColumnSeventyNine) {
+    screen s;
+    s.move_cursor(5, 70);
+    line_editor e(s, "> ");
+    feed(e, std::string(20, 'z'));
+    EXPECT_EQ(e.text(), std::string(8, 'z')); // columns 72..79
+    EXPECT_EQ(s.at(5, 79).ch, 'z');
+    EXPECT_EQ(s.at(5, 80).ch, ' ');
+    EXPECT_EQ(s.row(), 5);
+}
+
+TEST(LineEditor, IgnoresKeysWithoutACharacter) {
+    screen s;
+    line_editor e(s, "");
+    feed(e, std::string("a\x1b") + '\0' + "\tb\r");
+    EXPECT_EQ(e.text(), "ab");
+}
+
+TEST(LineEditor, AskingAgainBlanksTheEarlierEntry) {
+    screen s;
+    s.move_cursor(23, 1);
+    line_editor first(s, "Enter choice: ");
+    feed(first, "17\r");
+    s.move_cursor(23, 1);
+    line_editor second(s, "Enter choice: ");
+    EXPECT_EQ(row_from(s, 23, 1, 17), "Enter choice:    ");
+    EXPECT_EQ(s.column(), 15);
+}
