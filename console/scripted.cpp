@@ -3,15 +3,16 @@
 namespace console {
 
 void scripted_devices::type(std::string_view keys) {
-    for (char c : keys) keys_.push_back(static_cast<key>(c));
+    for (char c : keys) keys_.push_back({static_cast<key>(c), false});
 }
 
 void scripted_devices::type_ahead(std::string_view keys) {
-    for (char c : keys) ahead_.push_back(static_cast<key>(c));
+    for (char c : keys) keys_.push_back({static_cast<key>(c), true});
 }
 
 void scripted_devices::present(const screen& page, bool bell) {
     ++frames;
+    last_page_ = page;
     if (bell) {
         ++beeps;
         pages_at_beeps.push_back(page);
@@ -19,11 +20,11 @@ void scripted_devices::present(const screen& page, bool bell) {
 }
 
 std::optional<key> scripted_devices::next_key(bool wait) {
-    std::deque<key>& source = !ahead_.empty() ? ahead_ : keys_;
-    if (!wait && &source == &keys_) return std::nullopt;
-    if (source.empty()) throw script_exhausted();
-    key k = source.front();
-    source.pop_front();
+    if (!wait && (keys_.empty() || !keys_.front().ahead)) return std::nullopt;
+    if (wait) pages_at_keys.push_back(last_page_);
+    if (keys_.empty()) throw script_exhausted();
+    key k = keys_.front().k;
+    keys_.pop_front();
     return k;
 }
 

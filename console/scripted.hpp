@@ -37,11 +37,9 @@ public:
 
     devices all() { return devices{*this, *this, *this, *this, *this}; }
 
-    // Queue keys: each byte of `keys` is one key.
+    // Queue keys, each byte one key, typed once the program waits for a key.
     void type(std::string_view keys);
-    void type_key(key k) { keys_.push_back(k); }
-
-    // Keys the program wants with `poll_key` see only these, not the queue.
+    // Queue keys typed at once, without waiting: poll_key sees them too.
     void type_ahead(std::string_view keys);
 
     void present(const screen& page, bool bell) override;
@@ -73,12 +71,18 @@ public:
 
     // The page as it stood at each beep, for checking that a refusal changed nothing.
     std::vector<screen> pages_at_beeps;
+    // The page as it stood each time the program waited for a key.
+    std::vector<screen> pages_at_keys;
 
 private:
+    struct typed {
+        key k;
+        bool ahead;
+    };
     unsigned char equipment_;
-    std::deque<key> keys_;
-    std::deque<key> ahead_;
+    std::deque<typed> keys_;
     time_point clock_{};
+    screen last_page_;
 };
 
 } // namespace console

@@ -1,0 +1,59 @@
+#pragma once
+// kestrin on scripted devices: keys in; page, beeps, tones, printer and program start out.
+
+#include <optional>
+#include <string>
+
+#include "console/scripted.hpp"
+#include "kestrin/kestrin.hpp"
+
+struct kestrin_session {
+    console::scripted_devices dev;
+    console::Console con;
+    kestrin::Kestrin k;
+    std::optional<std::string> started; // the program started at the end, if any
+
+    explicit kestrin_session(unsigned char equipment = 32) : dev(equipment), con(dev.all()), k{con} {
+        k.colour_display = con.display_is_colour();
+    }
+
+    // Runs a phase with these keys until it wants one more key or starts a program.
+    template <class Phase>
+    void run(const std::string& keys, Phase phase) {
+        dev.type(keys);
+        try {
+            phase();
+        } catch (const console::script_exhausted&) {
+        } catch (const console::program_started& p) {
+            started = p.name;
+        }
+    }
+    void run_program(const std::string& keys) {
+        run(keys, [&] { k.run(); });
+    }
+
+    const console::screen& page() const { return con.page(); }
+    std::string text(int row, int column, std::size_t length) const {
+        return page().row_text(row).substr(static_cast<std::size_t>(column - 1), length);
+    }
+    // The row without its trailing blanks.
+    std::string row(int r) const {
+        std::string t = page().row_text(r);
+        std::size_t last = t.find_last_not_of(' ');
+        return last == std::string::npos ? "" : t.substr(0, last + 1);
+    }
+    bool row_blank(int r) const { return row(r).empty(); }
+    // Every cell of a stretch of a row has these colours.
+    bool colours(int r, int from, int to, int fg, int bg) const {
+        for (int c = from; c <= to; ++c) {
+            const auto& x = page().at(r, c);
+            if (x.fg != fg || x.bg != bg) return false;
+        }
+        return true;
+    }
+    bool background(int r, int from, int to, int bg) const {
+        for (int c = from; c <= to; ++c)
+            if (page().at(r, c).bg != bg) return false;
+        return true;
+    }
+};
