@@ -33,6 +33,7 @@ struct kestrin_session {
     }
 
     const console::screen& page() const { return con.page(); }
+    const std::string& printed() const { return dev.printed; }
     std::string text(int row, int column, std::size_t length) const {
         return page().row_text(row).substr(static_cast<std::size_t>(column - 1), length);
     }
