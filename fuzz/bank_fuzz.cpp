@@ -1,0 +1,28 @@
+// Any text either loads as a whole bank of well-formed records or is refused with a line number.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <variant>
+
+#include "brelmont/bank.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    int count = data[0] % 4;
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    auto result = brelmont::load_bank(text, count);
+    if (const auto* bank = std::get_if<brelmont::loaded_bank>(&result)) {
+        if (bank->question_bank.size() != static_cast<std::size_t>(count)) std::abort();
+        if (bank->rating_messages.size() != static_cast<std::size_t>(brelmont::rating_message_count)) std::abort();
+        for (const auto& q : bank->question_bank) {
+            if (q.answer_letter < 'A' || q.answer_letter > 'D') std::abort();
+            for (const auto* field : {&q.question_text, &q.choice_a, &q.choice_b, &q.choice_c, &q.choice_d})
+                if (field->find('"') != std::string::npos) std::abort();
+        }
+    } else if (std::get<brelmont::bank_error>(result).line < 0) {
+        std::abort();
+    }
+    return 0;
+}

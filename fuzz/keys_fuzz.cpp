@@ -1,0 +1,29 @@
+// Any bytes, arriving in any pieces at any times, decode without error and are all used up.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "console/keys.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    console::key_decoder decoder;
+    console::time_point now{};
+    std::size_t i = 0;
+    while (i < size) {
+        // The first byte of each piece says how long it is and how much later it comes.
+        std::size_t length = 1 + data[i] % 8;
+        auto delay = std::chrono::milliseconds(data[i] >> 3);
+        ++i;
+        std::size_t end = std::min(size, i + length);
+        now += delay;
+        decoder.push(std::string_view(reinterpret_cast<const char*>(data + i), end - i), now);
+        while (decoder.next(now)) {
+        }
+        i = end;
+    }
+    while (decoder.next(now + std::chrono::seconds(1))) {
+    }
+    if (!decoder.empty()) std::abort();
+    return 0;
+}
