@@ -10,10 +10,10 @@ namespace brelmont {
 const std::string_view bank_text = R"bank( "Which two settlers gave their names to the town of Brelmont","Brell and Montgrave","Calder and Vane","Farrow and Stroud","Whitcomb and Coyle",A
  "On which river did Josiah Brell build the grist mill that the town grew around","The Larrow River","Cobb's Creek","The Tamsey River","The Ossory River",C
  "In what year did Brell and Montgrave found Brelmont","1849","1852","1856","1859",B
- "What was Hester Montgrave's trade when she came to the Tamsey valley","Miller","Printer","Land surveyor","Schoolteacher",D
+ "What was Hester Montgrave's profession when she came to the Tamsey valley","Miller","Printer","Land surveyor","Schoolteacher",D
  "The Calder Land Company rested its claim to the Tamsey valley on an old grant   of 1819. To whom was that grant first made","Cyrus Calder","Amos Quillfeather","Major Ephraim Vane","Judge Rufus Ashgrove",C
  "Which territorial surveyor mapped the Tamsey valley in 1849","Amos Quillfeather","Ezra Haddon","Thaddeus Coyle","Harlan Duckett",A
- "Who was president of the Calder Land Company, with its offices in Port Ransome","Silas Pym","Warren Stilling","Barnaby Stroud","Cyrus Calder",D
+ "Who came from Port Ransome in 1853 as the Calder Land Company's agent","Ezra Haddon","Warren Stilling","Barnaby Stroud","Silas Pym",D
  "In 1853, what did the Calder Land Company demand of the settlers of Brelmont","A tenth of every harvest","Rent of two dollars an acre","A share of the mill's profits","That they quit the valley",B
  "In what year did Lydia Farrow print the first issue of the Brelmont Clarion","1852","1856","1861","1854",D
  "In which town did Barnaby Stroud publish the Ossory Sentinel","Dunmere","Brelmont","Port Ransome","Miller's Ford",A
@@ -28,11 +28,11 @@ const std::string_view bank_text = R"bank( "Which two settlers gave their names 
  "Who was captain of the Tamsey Rifles, the militia of the Free Township","Orrin Whitcomb","Josiah Brell","Harlan Duckett","Warren Stilling",A
  "Why did Sheriff Duckett lead a posse to Miller's Ford in September 1856","To arrest Lydia Farrow","To seize the Clarion's press","To serve eviction writs","To collect the county tax",C
  "The Battle of Miller's Ford was over in about twenty minutes and had only one   casualty. Who or what was it","Sheriff Duckett's horse","A mule named Gideon","Captain Whitcomb's hat","The wheel of Brell's mill",B
- "In December 1856 letters showing that Silas Pym had bribed the county clerk     were found in the clerk's own hatbox. Who found them","Prudence Quillfeather","Lydia Farrow","Sheriff Harlan Duckett","His housekeeper, Martha Oakley",D
+ "In December 1856, letters showing that Silas Pym had bribed the county clerk    were found in the clerk's own hatbox. Who found them","Prudence Quillfeather","Lydia Farrow","Sheriff Harlan Duckett","His housekeeper, Martha Oakley",D
  "On what date did the Free Township vote to dissolve itself","January 14, 1857","March 4, 1856","December 20, 1856","May 11, 1857",A
  "Where was Brell tried","At the Port Ransome court","At the Dunmere court house","In Montgrave's schoolhouse","At the territorial capital",B
- "Who defended Josiah Brell against the charge of sedition in May 1857","Warren Stilling","Rufus Ashgrove","Thaddeus Coyle","Cyrus Calder",C
- "Which witness turned the trial by producing her late father's field notebook    from the survey of 1849","Hester Montgrave","Lydia Farrow","Martha Oakley","Prudence Quillfeather",D
+ "Who defended Josiah Brell against the charge of sedition in May 1857","Warren Stilling","Rufus Ashgrove","Thaddeus Coyle","Brell himself",C
+ "Which witness saved Brell by producing her late father's field notebook         from the survey of 1849","Hester Montgrave","Lydia Farrow","Martha Oakley","Prudence Quillfeather",D
  "According to the notebook, where did the east line of the Vane Grant really run","Along Cobb's Creek","Along the Tamsey River","Through Miller's Ford","Along the Larrow River",A
  "How long did the jury take to find Josiah Brell not guilty","Twenty minutes","Two whole days","Forty minutes","Four hours",C
  "What became of Silas Pym, the Calder company's agent, once the Hatbox Letters   had been read out in court","He served two years for forgery","He fled down the Larrow River","He bought the Ossory Sentinel","He joined the Tamsey Rifles",B
