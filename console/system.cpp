@@ -1,6 +1,6 @@
 #include "console/system.hpp"
 
-#include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -11,16 +11,17 @@
 
 namespace console {
 
-int run_on_system(std::string_view program_name, const std::function<void(Console&)>& dialogue) {
+int run_on_system(const program_identity& program, int argc, const char* const* argv,
+                  const std::function<void(Console&)>& dialogue) {
+    if (std::optional<int> status = handle_command_line(program, argc, argv, std::cout, std::cerr)) return *status;
     terminal_probe probe = probe_terminal();
     if (!probe.facts) {
-        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program_name.size()), program_name.data(),
-                     probe.problem.c_str());
+        std::cerr << program.name << ": " << probe.problem << '\n';
         return 1;
     }
     terminal term(*probe.facts);
     std::unique_ptr<speaker_device> speaker = open_speaker();
-    std::unique_ptr<printer_device> printer = open_printer(program_name);
+    std::unique_ptr<printer_device> printer = open_printer(program.name);
     exec_launcher launcher;
     Console con(devices{term, term, *speaker, *printer, launcher});
     dialogue(con);

@@ -4,12 +4,14 @@
 #include <functional>
 #include <string_view>
 
+#include "console/command_line.hpp"
 #include "console/console.hpp"
 
 namespace console {
 
-// Opens the real devices and runs `dialogue`; with no usable terminal, says why on
-// standard error and gives status 1.
-int run_on_system(std::string_view program_name, const std::function<void(Console&)>& dialogue);
+// Answers --help and --version, else opens the real devices and runs `dialogue`; with no
+// usable terminal, says why on standard error and gives status 1.
+int run_on_system(const program_identity& program, int argc, const char* const* argv,
+                  const std::function<void(Console&)>& dialogue);
 
 } // namespace console

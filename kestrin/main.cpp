@@ -3,6 +3,10 @@
 #include "console/system.hpp"
 #include "kestrin/kestrin.hpp"
 
-int main() {
-    return console::run_on_system("kestrin", [](console::Console& con) { kestrin::Kestrin{con}.run(); });
+int main(int argc, char** argv) {
+    const console::program_identity kestrin{
+        "kestrin", PROJECT_VERSION,
+        "A vocational interest inventory: rate 168 activities from 1 to 4 and see which of\n"
+        "14 occupational interest areas interest you more than most people of your sex."};
+    return console::run_on_system(kestrin, argc, argv, [](console::Console& con) { kestrin::Kestrin{con}.run(); });
 }
