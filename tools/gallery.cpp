@@ -1,5 +1,9 @@
 #include "tools/gallery.hpp"
 
+#include <variant>
+
+#include "brelmont/bank.hpp"
+#include "brelmont/brelmont.hpp"
 #include "console/scripted.hpp"
 #include "kestrin/item_bank.hpp"
 #include "kestrin/kestrin.hpp"
@@ -18,6 +22,31 @@ console::screen kestrin_screen(const std::string& keys) {
     } catch (const console::script_exhausted&) {
     }
     return con.page();
+}
+
+// brelmont's screen once it waits for the key after `keys`.
+console::screen brelmont_screen(const std::string& keys) {
+    console::scripted_devices dev;
+    console::Console con(dev.all());
+    brelmont::Brelmont b{con};
+    dev.type(keys);
+    try {
+        b.run();
+    } catch (const console::script_exhausted&) {
+    }
+    return con.page();
+}
+
+// The answer to each question: right, except every fifth one.
+std::string quiz_answers(int questions) {
+    const auto bank = std::get<brelmont::loaded_bank>(brelmont::load_bank(brelmont::bank_text, 32)).question_bank;
+    std::string keys;
+    for (int n = 0; n < questions; ++n) {
+        char right = bank[static_cast<std::size_t>(n)].answer_letter;
+        keys += n % 5 == 4 ? static_cast<char>('A' + (right - 'A' + 1) % 4) : right;
+        keys += ' ';
+    }
+    return keys;
 }
 
 // A user keen on science and technical work, lukewarm elsewhere.
@@ -44,6 +73,12 @@ std::vector<gallery_screen> gallery() {
         {"kestrin-menu", "kestrin: the explanations menu", [answered] { return kestrin_screen(answered + "fncc"); }},
         {"kestrin-area", "kestrin: one area explained",
          [answered] { return kestrin_screen(answered + "fncc1\r"); }},
+        {"brelmont-title", "brelmont: the title", [] { return brelmont_screen(""); }},
+        {"brelmont-instructions", "brelmont: the instructions", [] { return brelmont_screen("y"); }},
+        {"brelmont-question", "brelmont: a question", [] { return brelmont_screen("yx" + quiz_answers(4)); }},
+        {"brelmont-wrong", "brelmont: a wrong answer and the right one highlighted",
+         [] { return brelmont_screen("n" + quiz_answers(5).substr(0, 9)); }},
+        {"brelmont-summary", "brelmont: the score and its rating", [] { return brelmont_screen("n" + quiz_answers(32)); }},
     };
 }
 
