@@ -1,5 +1,6 @@
 #include "console/launcher.hpp"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +28,8 @@ void exec_launcher::replace_process(std::string_view name, const screen& last_pa
     std::fflush(stdout);
     if (not_printed) std::fprintf(stderr, "The report was not printed: %s\n", not_printed->c_str());
     std::fflush(stderr);
+    // Libraries we used may have ignored SIGPIPE; the next program must not inherit that.
+    signal(SIGPIPE, SIG_DFL);
     std::string program(name);
     char* argv[] = {program.data(), nullptr};
     execvp(program.c_str(), argv);

@@ -1,19 +1,10 @@
 #pragma once
-// The speaker with no sound device: the console keeps the time, so silence costs the same.
-
-#include "console/devices.hpp"
-
-namespace console {
-
-class silent_speaker final : public speaker_device {
-public:
-    void sound(double, double) override {}
-    void close() override {}
-};
-
-} // namespace console
+// The speaker: tones on the system's audio output; the console keeps the time, so with no sound
+// device the same calls cost the same in silence.
 
 #include <memory>
+
+#include "console/devices.hpp"
 
 namespace console {
 

@@ -1,0 +1,175 @@
+// The printer on CUPS: each report, ended by its form feed, is one plain-text job, handed to the
+// print service from a thread of its own so the dialogue never waits.
+
+#include <cups/cups.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "console/cp437.hpp"
+#include "console/printer.hpp"
+
+namespace console {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int connect_timeout_ms = 3000;
+// A local print service answers in milliseconds; one that is silent this long is given up on.
+constexpr double answer_timeout_s = 0.5;
+// Longest finish() waits for a job still being handed over.
+constexpr auto finish_bound = 4s;
+
+constexpr char form_feed = '\f';
+
+int give_up(http_t*, void*) { return 0; }
+
+// libcups would ask for a password on the terminal; there is no one to answer it.
+const char* no_password(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+// Why the last request failed, in words that follow "The report was not printed: ".
+std::string failure_reason(http_t* http) {
+    if (httpError(http) == ETIMEDOUT) return "the print service did not answer";
+    std::string message = cupsLastErrorString();
+    if (message.ends_with('.')) message.pop_back();
+    return message;
+}
+
+// Hands one job to the default destination; the reason when it was not accepted.
+std::optional<std::string> submit_job(const std::string& title, const std::string& text) {
+    cupsSetPasswordCB2(no_password, nullptr);
+    std::unique_ptr<http_t, decltype(&httpClose)> http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connect_timeout_ms,
+                     nullptr),
+        httpClose);
+    if (!http) return "the print service could not be reached";
+    httpSetTimeout(http.get(), answer_timeout_s, give_up, nullptr);
+
+    std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> dest(
+        cupsGetNamedDest(http.get(), nullptr, nullptr), [](cups_dest_t* d) { cupsFreeDests(1, d); });
+    if (!dest) return failure_reason(http.get());
+    std::unique_ptr<cups_dinfo_t, decltype(&cupsFreeDestInfo)> info(cupsCopyDestInfo(http.get(), dest.get()),
+                                                                     cupsFreeDestInfo);
+    if (!info) return failure_reason(http.get());
+
+    int job_id = 0;
+    if (cupsCreateDestJob(http.get(), dest.get(), info.get(), &job_id, title.c_str(), 0, nullptr) >
+        IPP_STATUS_OK_EVENTS_COMPLETE)
+        return failure_reason(http.get());
+    if (cupsStartDestDocument(http.get(), dest.get(), info.get(), job_id, title.c_str(), CUPS_FORMAT_TEXT, 0,
+                              nullptr, 1) != HTTP_STATUS_CONTINUE ||
+        cupsWriteRequestData(http.get(), text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
+        cupsFinishDestDocument(http.get(), dest.get(), info.get());
+        return failure_reason(http.get());
+    }
+    if (cupsFinishDestDocument(http.get(), dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return failure_reason(http.get());
+
+    // A stopped queue takes the job but prints nothing until someone starts it again.
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    if (state && std::atoi(state) == IPP_PSTATE_STOPPED)
+        return "printer \"" + std::string(dest->name) + "\" is stopped; the report waits in its queue";
+    return std::nullopt;
+}
+
+// What the dialogue and the submitting thread share.
+struct print_state {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::string> jobs; // reports waiting to be handed over
+    bool busy = false;            // a report is being handed over
+    bool stop = false;
+    std::optional<std::string> not_printed;
+};
+
+void run_submitter(const std::shared_ptr<print_state>& shared, const std::string& title) {
+    print_state& state = *shared;
+    std::unique_lock held(state.lock);
+    while (true) {
+        state.changed.wait(held, [&] { return !state.jobs.empty() || state.stop; });
+        if (state.jobs.empty()) return;
+        std::string text = std::move(state.jobs.front());
+        state.jobs.pop_front();
+        state.busy = true;
+        held.unlock();
+        std::optional<std::string> reason = submit_job(title, text);
+        held.lock();
+        state.busy = false;
+        if (reason && !state.not_printed) state.not_printed = std::move(reason);
+        state.changed.notify_all();
+    }
+}
+
+class cups_printer final : public printer_device {
+public:
+    explicit cups_printer(std::string_view job_name)
+        : title_(job_name), state_(std::make_shared<print_state>()) {}
+    cups_printer(const cups_printer&) = delete;
+    cups_printer& operator=(const cups_printer&) = delete;
+
+    ~cups_printer() override {
+        if (!thread_.joinable()) return;
+        std::unique_lock held(state_->lock);
+        state_->stop = true;
+        state_->changed.notify_all();
+        // A thread still waiting on the print service past finish()'s bound is left to the process's end.
+        if (state_->busy) {
+            thread_.detach();
+        } else {
+            held.unlock();
+            thread_.join();
+        }
+    }
+
+    void write(std::string_view bytes) override {
+        for (char byte : bytes) {
+            if (byte == '\r' || byte == '\n' || byte == form_feed)
+                report_ += byte;
+            else
+                append_utf8(report_, cp437_to_unicode(static_cast<std::uint8_t>(byte)));
+            if (byte == form_feed) submit();
+        }
+    }
+
+    std::optional<std::string> finish() override {
+        std::unique_lock held(state_->lock);
+        const bool settled = state_->changed.wait_for(
+            held, finish_bound, [&] { return state_->jobs.empty() && !state_->busy; });
+        if (!settled) return "the print service did not answer in time";
+        if (state_->not_printed) return state_->not_printed;
+        if (!report_.empty()) return "it was cut off before its end";
+        return std::nullopt;
+    }
+
+private:
+    void submit() {
+        std::lock_guard held(state_->lock);
+        state_->jobs.push_back(std::move(report_));
+        report_.clear();
+        if (!thread_.joinable()) thread_ = std::thread(run_submitter, state_, title_);
+        state_->changed.notify_all();
+    }
+
+    std::string title_;
+    std::string report_; // the report so far, already UTF-8
+    std::shared_ptr<print_state> state_;
+    std::thread thread_;
+};
+
+} // namespace
+
+std::unique_ptr<printer_device> open_printer(std::string_view job_name) {
+    return std::make_unique<cups_printer>(job_name);
+}
+
+} // namespace console

@@ -1,0 +1,169 @@
+// The printer on CUPS, against a private scheduler and against print services that fail.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "console/printer.hpp"
+#include "tests/devices/print_service.hpp"
+#include "tests/devices/scoped_environment.hpp"
+#include "tests/devices/stderr_capture.hpp"
+#include "tests/devices/temp_folder.hpp"
+
+using namespace std::chrono_literals;
+using device_test::print_service;
+using device_test::scoped_environment;
+using device_test::stderr_capture;
+
+namespace {
+
+// A report as the program writes it: code page 437 text, CR LF line ends, one final form feed.
+const std::string report = "  \xC9\xCD\xCD\xBB Interests\r\n"
+                           "SCIENCE \xB3 caf\x82 \xE1 \xB0\xB1\xB2\r\n"
+                           "\r\n"
+                           "    All other areas\r\n"
+                           "\f";
+const std::string report_utf8 = "  \u2554\u2550\u2550\u2557 Interests\r\n"
+                                "SCIENCE \u2502 caf\u00e9 \u00df \u2591\u2592\u2593\r\n"
+                                "\r\n"
+                                "    All other areas\r\n"
+                                "\f";
+
+// The variables a printing process sees; LPDEST and PRINTER would choose a queue over the default.
+struct printing_environment {
+    explicit printing_environment(const std::vector<std::string>& assignments)
+        : env(assignments, {"LPDEST", "PRINTER"}) {}
+    scoped_environment env;
+};
+
+// The private scheduler with one pass-through queue, the default.
+struct PrinterOnCups : ::testing::Test {
+    PrinterOnCups() {
+        cups.add_queue("lp1");
+        cups.admin({"lpadmin", "-d", "lp1"});
+    }
+    print_service cups;
+    printing_environment env{cups.environment()};
+};
+
+// Prints one report; finish()'s answer, asserting it came within the hang guard and said nothing.
+std::optional<std::string> print_report() {
+    stderr_capture errors;
+    const auto start = std::chrono::steady_clock::now();
+    auto printer = console::open_printer("kestrin");
+    printer->write(report);
+    std::optional<std::string> reason = printer->finish();
+    printer.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << "the printer hung";
+    EXPECT_EQ(errors.release(), "");
+    return reason;
+}
+
+} // namespace
+
+TEST_F(PrinterOnCups, ReportLandsAsOneUtf8TextJob) {
+    auto printer = console::open_printer("kestrin");
+    // Written in pieces, as printer_write sends text and line ends separately.
+    for (std::size_t at = 0; at < report.size(); at += 7) printer->write(report.substr(at, 7));
+    EXPECT_EQ(printer->finish(), std::nullopt);
+    const auto jobs = cups.wait_for_completed(1, 5s);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].queue, "lp1");
+    EXPECT_EQ(jobs[0].title, "kestrin");
+    EXPECT_EQ(cups.printout("lp1"), report_utf8);
+}
+
+TEST_F(PrinterOnCups, EachReportIsAJobOfItsOwn) {
+    auto printer = console::open_printer("kestrin");
+    printer->write("FIRST\r\n\f");
+    printer->write("SECOND \xFE\r\n\f");
+    EXPECT_EQ(printer->finish(), std::nullopt);
+    const auto jobs = cups.wait_for_completed(2, 5s);
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[1].title, "kestrin");
+    // The file holds the last job alone.
+    EXPECT_EQ(cups.printout("lp1"), "SECOND \u25a0\r\n\f");
+}
+
+TEST_F(PrinterOnCups, TheUsersOwnDefaultPrinterWins) {
+    cups.add_queue("lp2");
+    std::filesystem::create_directory(cups.home() / ".cups");
+    std::ofstream(cups.home() / ".cups" / "lpoptions") << "Default lp2\n";
+    EXPECT_EQ(print_report(), std::nullopt);
+    const auto jobs = cups.wait_for_completed(1, 5s);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].queue, "lp2");
+    EXPECT_EQ(cups.printout("lp2"), report_utf8);
+}
+
+TEST_F(PrinterOnCups, ReportCutOffBeforeItsFormFeedIsNotPrinted) {
+    EXPECT_EQ(console::open_printer("kestrin")->finish(), std::nullopt) << "nothing was written";
+    auto printer = console::open_printer("kestrin");
+    printer->write("DONE\r\n\fHALF A REP");
+    const std::optional<std::string> reason = printer->finish();
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->find("cut off"), std::string::npos) << *reason;
+    const auto jobs = cups.wait_for_completed(1, 5s);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(cups.printout("lp1"), "DONE\r\n\f");
+    EXPECT_EQ(cups.jobs(false).size(), 1u);
+}
+
+TEST_F(PrinterOnCups, QueueRefusingJobsIsTheReason) {
+    cups.admin({"cupsreject", "lp1"});
+    const std::optional<std::string> reason = print_report();
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->find("not accepting jobs"), std::string::npos) << *reason;
+    EXPECT_TRUE(cups.jobs(false).empty());
+}
+
+TEST_F(PrinterOnCups, StoppedQueueHoldsTheReportAndSaysSo) {
+    cups.admin({"cupsdisable", "lp1"});
+    const std::optional<std::string> reason = print_report();
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->find("stopped"), std::string::npos) << *reason;
+    EXPECT_EQ(cups.jobs(false).size(), 1u);
+    EXPECT_TRUE(cups.jobs(true).empty());
+}
+
+TEST_F(PrinterOnCups, NoDefaultPrinterIsTheReason) {
+    cups.add_queue("lp2");
+    cups.admin({"lpadmin", "-x", "lp1"});
+    const std::optional<std::string> reason = print_report();
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->find("No default destination"), std::string::npos) << *reason;
+    EXPECT_TRUE(cups.jobs(false).empty());
+}
+
+TEST(PrinterWithoutCups, NoPrintServiceIsTheReason) {
+    device_test::temp_folder folder;
+    printing_environment env({"CUPS_SERVER=" + (folder.path() / "nothing.sock").string(),
+                              "HOME=" + folder.path().string()});
+    const std::optional<std::string> reason = print_report();
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->find("could not be reached"), std::string::npos) << *reason;
+}
+
+TEST(PrinterWithoutCups, ServiceThatNeverAnswersIsGivenUp) {
+    device_test::temp_folder folder;
+    const std::string path = (folder.path() / "silent.sock").string();
+    // Listening, so connections are made, but never read from or answered.
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 8), 0);
+    printing_environment env({"CUPS_SERVER=" + path, "HOME=" + folder.path().string()});
+    const std::optional<std::string> reason = print_report();
+    close(listener);
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->find("did not answer"), std::string::npos) << *reason;
+}

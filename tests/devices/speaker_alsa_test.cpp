@@ -1,0 +1,184 @@
+// The speaker on ALSA, through the file plugin into a WAV, and with no device at all.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "console/speaker.hpp"
+#include "tests/devices/audio_capture.hpp"
+#include "tests/devices/scoped_environment.hpp"
+#include "tests/devices/stderr_capture.hpp"
+
+using namespace std::chrono_literals;
+using device_test::audio_capture;
+using device_test::audio_target;
+using device_test::recording;
+using device_test::scoped_environment;
+using device_test::stderr_capture;
+
+namespace {
+
+constexpr double click_seconds = 0.1 / 18.2;
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A stretch of the recording at one steady frequency.
+struct tone_run {
+    double begin;
+    double end;
+    double frequency;
+};
+
+struct analysis {
+    double sound_begin = 0; // first and last samples above half the peak
+    double sound_end = 0;
+    std::vector<tone_run> runs;
+};
+
+// Finds the tones by their zero crossings; a dead band keeps silence from counting as any.
+analysis analyse(const recording& r) {
+    analysis a;
+    int peak = 0;
+    for (std::int16_t s : r.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    if (peak == 0) return a;
+    auto loud = [&](std::int16_t s) { return std::abs(static_cast<int>(s)) > peak / 2; };
+    const auto first = std::find_if(r.samples.begin(), r.samples.end(), loud);
+    const auto last = std::find_if(r.samples.rbegin(), r.samples.rend(), loud);
+    a.sound_begin = static_cast<double>(first - r.samples.begin()) / r.rate;
+    a.sound_end = static_cast<double>(r.samples.rend() - last) / r.rate;
+
+    std::vector<std::size_t> crossings;
+    int side = 0;
+    for (std::size_t i = 0; i < r.samples.size(); ++i) {
+        const int now = r.samples[i] > peak / 4 ? 1 : r.samples[i] < -peak / 4 ? -1 : 0;
+        if (now == 0) continue;
+        if (side != 0 && now != side) crossings.push_back(i);
+        side = now;
+    }
+    // Runs of at least three half-periods within 10% of the first; a tone's edge lies within one
+    // half-period outside its first and last crossings, so each run is widened by half of one.
+    for (std::size_t k0 = 0; k0 + 1 < crossings.size();) {
+        auto gap = [&](std::size_t k) { return static_cast<double>(crossings[k + 1] - crossings[k]); };
+        const double half_period = gap(k0);
+        std::size_t k = k0 + 1;
+        while (k + 1 < crossings.size() && std::abs(gap(k) - half_period) < 0.1 * half_period) ++k;
+        if (k - k0 >= 3) {
+            const double from = static_cast<double>(crossings[k0]);
+            const double to = static_cast<double>(crossings[k]);
+            a.runs.push_back({(from - half_period / 2) / r.rate, (to + half_period / 2) / r.rate,
+                              static_cast<double>(k - k0) * r.rate / (2 * (to - from))});
+        }
+        k0 = k;
+    }
+    return a;
+}
+
+} // namespace
+
+TEST(SpeakerOnAlsa, TonesLandInOrderAtTheirFrequenciesAndLengths) {
+    audio_capture capture;
+    {
+        scoped_environment env(capture.environment());
+        auto speaker = console::open_speaker();
+        speaker->sound(440, 0.25);
+        speaker->sound(880, 0.15);
+        speaker->sound(50, click_seconds);
+        speaker->close();
+    }
+    const recording r = capture.read();
+    const analysis a = analyse(r);
+    ASSERT_EQ(a.runs.size(), 2u) << "samples: " << r.samples.size();
+    const double t0 = a.sound_begin;
+    EXPECT_LT(t0, 0.05) << "the first tone starts late";
+
+    EXPECT_NEAR(a.runs[0].frequency, 440, 4);
+    EXPECT_NEAR(a.runs[0].begin - t0, 0.0, 1.5e-3);
+    EXPECT_NEAR(a.runs[0].end - t0, 0.25, 1.5e-3);
+    EXPECT_NEAR(a.runs[1].frequency, 880, 8);
+    EXPECT_NEAR(a.runs[1].begin - t0, 0.25, 1.5e-3);
+    EXPECT_NEAR(a.runs[1].end - t0, 0.40, 1.5e-3);
+
+    // The click follows at once, at full strength for its whole length, and nothing after it.
+    EXPECT_NEAR(a.sound_end - t0, 0.40 + click_seconds, 0.5e-3);
+    const std::size_t click_from = static_cast<std::size_t>((t0 + 0.40 + 0.5e-3) * r.rate);
+    const std::size_t click_to = static_cast<std::size_t>((a.sound_end - 0.5e-3) * r.rate);
+    ASSERT_LT(click_from, click_to);
+    const int peak = *std::max_element(r.samples.begin(), r.samples.end());
+    const auto loud = std::count_if(r.samples.begin() + click_from, r.samples.begin() + click_to,
+                                    [&](std::int16_t s) { return std::abs(static_cast<int>(s)) > peak / 2; });
+    // A sign change inside the click may take a sample or two.
+    EXPECT_GE(loud, static_cast<long>(click_to - click_from) - 3) << "the click is not heard through its length";
+}
+
+TEST(SpeakerOnAlsa, ToneAfterTheDeviceRestedStillPlays) {
+    audio_capture capture;
+    {
+        scoped_environment env(capture.environment());
+        auto speaker = console::open_speaker();
+        speaker->sound(440, 0.05);
+        // Longer than the speaker lets an idle device run on.
+        std::this_thread::sleep_for(200ms);
+        speaker->sound(880, 0.05);
+        speaker->close();
+    }
+    const analysis a = analyse(capture.read());
+    ASSERT_EQ(a.runs.size(), 2u);
+    EXPECT_NEAR(a.runs[0].frequency, 440, 4);
+    EXPECT_NEAR(a.runs[0].end - a.runs[0].begin, 0.05, 1.5e-3);
+    EXPECT_NEAR(a.runs[1].frequency, 880, 8);
+    EXPECT_NEAR(a.runs[1].end - a.runs[1].begin, 0.05, 1.5e-3);
+}
+
+TEST(SpeakerOnAlsa, WithNoDeviceItIsSilentAtOnceAndPrintsNothing) {
+    audio_capture missing(audio_target::missing_card);
+    scoped_environment env(missing.environment());
+    stderr_capture errors;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        auto speaker = console::open_speaker();
+        for (int i = 0; i < 20; ++i) speaker->sound(440 + 20 * i, 0.5);
+        speaker->close();
+    }
+    // Ten seconds of tones were asked for; a speaker that waited for any of them would take that long.
+    EXPECT_LT(seconds_since(start), 1.0);
+    EXPECT_EQ(errors.release(), "");
+}
+
+TEST(SpeakerOnAlsa, DeviceThatNeverOpensHoldsNothingUp) {
+    audio_capture capture;
+    // Opening a FIFO for writing waits for a reader: the device hangs in its open.
+    ASSERT_EQ(mkfifo(capture.wav_path().c_str(), 0644), 0);
+    scoped_environment env(capture.environment());
+    auto speaker = console::open_speaker();
+    auto start = std::chrono::steady_clock::now();
+    speaker->sound(440, 0.1);
+    speaker->sound(880, 0.1);
+    EXPECT_LT(seconds_since(start), 0.1);
+    start = std::chrono::steady_clock::now();
+    speaker->close();
+    speaker.reset();
+    EXPECT_LT(seconds_since(start), 2.0) << "close() waited on a device that never opened";
+
+    // Once the device does open, the abandoned thread closes it: the reader sees the end.
+    const int fd = open(capture.wav_path().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    bool ended = false;
+    for (const auto give_up = std::chrono::steady_clock::now() + 5s; !ended && std::chrono::steady_clock::now() < give_up;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buffer[4096];
+        ended = read(fd, buffer, sizeof buffer) == 0;
+    }
+    close(fd);
+    EXPECT_TRUE(ended);
+}
