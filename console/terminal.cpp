@@ -82,6 +82,12 @@ void on_stop(int) {
     sigaddset(&set, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(SIGTSTP);
+    // An orphaned process group is never stopped: take the terminal back at once.
+    if (!state.raw_active) {
+        enter_raw_mode();
+        state.continued = 1;
+        wake();
+    }
     // Running again after `fg`.
     struct sigaction again {};
     again.sa_handler = on_stop;

@@ -1,0 +1,108 @@
+#pragma once
+// A program run in a real pseudo-terminal, as a job-control shell would run it: in its own
+// process group, in the foreground of the terminal's session (or, on request, without job control). Everything it writes goes into
+// a terminal emulator screen; keys, resizes and signals go the other way.
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <termios.h>
+#include <vector>
+
+#include "tests/e2e/vterm_screen.hpp"
+
+namespace e2e {
+
+using std::chrono::milliseconds;
+
+// How long a wait may take before the test calls it a hang.
+constexpr milliseconds patience{5000};
+
+struct session_options {
+    std::vector<std::string> argv;        // argv[0]: the program's path
+    std::vector<std::string> environment; // "NAME=value", the whole environment
+    int rows = 25;
+    int columns = 80;
+    bool stderr_to_pipe = false; // else standard error is the terminal too
+    // False: the program shares the session leader's process group, as when a terminal or
+    // ssh starts it directly; that group is orphaned, so the kernel discards stop signals.
+    bool job_control = true;
+};
+
+class pty_session {
+public:
+    explicit pty_session(const session_options& options);
+    ~pty_session();
+    pty_session(const pty_session&) = delete;
+    pty_session& operator=(const pty_session&) = delete;
+
+    const vterm_screen& screen() const { return screen_; }
+    // For probing the emulator's modes once the program has ended.
+    vterm_screen& screen() { return screen_; }
+    // Bytes the program has sent to the terminal so far.
+    const std::string& output() const { return output_; }
+    const std::string& error_output() const { return error_output_; }
+
+    // Types bytes. After send_escape() the next bytes wait until the Esc has stood alone
+    // long enough to be read as the Esc key.
+    void send(std::string_view bytes);
+    void send_escape();
+
+    // Reads the program's output until `condition` holds; false when `timeout` passes first.
+    bool wait_until(const std::function<bool()>& condition, milliseconds timeout = patience);
+    bool wait_for_text(int row, int column, std::string_view text, milliseconds timeout = patience);
+    bool wait_for_bells(int count, milliseconds timeout = patience);
+    // Until no output has come for `quiet`.
+    bool wait_quiet(milliseconds quiet = milliseconds{100}, milliseconds timeout = patience);
+    // Until the process has ended and all it wrote has been read.
+    bool wait_for_exit(milliseconds timeout = patience);
+    bool wait_for_stop(milliseconds timeout = patience);
+    // Until the program has read every byte typed so far (in cooked mode: every whole line).
+    bool wait_until_input_read(milliseconds timeout = patience);
+
+    // Sets the window size on the terminal; the kernel sends SIGWINCH to the program.
+    void resize(int rows, int columns);
+    void signal(int sig);
+
+    pid_t pid() const { return pid_; }
+    bool exited() const { return ended_; }
+    bool stopped() const { return stopped_; }
+    // The wait status of the ended process (WIFEXITED, WTERMSIG ...).
+    int wait_status() const { return status_; }
+
+    // The terminal's modes now, and as they were before the program started.
+    termios modes() const;
+    const termios& initial_modes() const { return initial_modes_; }
+
+private:
+    // Reads what is there, waiting at most until `deadline`; false when nothing came.
+    bool pump(std::chrono::steady_clock::time_point deadline);
+    // wait_until, checking `condition` at least every `interval` even when nothing is read.
+    bool wait_checking(const std::function<bool()>& condition, milliseconds timeout, milliseconds interval);
+    void read_status();
+    std::size_t unread_input() const;
+
+    vterm_screen screen_;
+    std::string output_;
+    std::string error_output_;
+    std::string slave_name_;
+    termios initial_modes_{};
+    int master_ = -1;
+    int status_pipe_ = -1;
+    int error_pipe_ = -1;
+    pid_t supervisor_ = -1;
+    pid_t pid_ = -1;
+    bool master_open_ = true;
+    bool ended_ = false;
+    bool stopped_ = false;
+    int status_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> send_not_before_;
+};
+
+// Two termios are the same modes (flags, control characters and speeds).
+bool same_modes(const termios& a, const termios& b);
+
+} // namespace e2e
