@@ -2,12 +2,15 @@
 # One entry point for users and CI:
 #   ./build.sh run kestrin     set up, build and start kestrin
 #   ./build.sh run brelmont    set up, build and start brelmont
-#   ./build.sh test            set up, build and run every test
+#   ./build.sh test            set up, build and run every test: the suite, the suite again
+#                              under AddressSanitizer and UBSan, the fuzzers for a bounded time,
+#                              and the Debian package installed and started
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libncurses-dev libvterm-dev
-          libasound2-dev libcups2-dev cups cups-client cups-bsd)
+packages=(g++ cmake ninja-build pkg-config dpkg-dev libgtest-dev libncurses-dev libvterm-dev
+          libasound2-dev libcups2-dev cups cups-client cups-bsd clang libclang-rt-14-dev valgrind)
+fuzz_seconds=${FUZZ_SECONDS:-30}
 
 install_missing() {
     local missing=()
@@ -25,9 +28,50 @@ install_missing() {
     fi
 }
 
+# build DIR [cmake options...]
 build() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build build
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir"
+}
+
+run_fuzzers() {
+    CC=clang CXX=clang++ build build-fuzz -DFUZZING=ON -DBUILD_TESTING=OFF
+    local pids=() target
+    for target in keys line_editor screen menu_entry bank; do
+        mkdir -p "build-fuzz/corpus/$target"
+        build-fuzz/bin/${target}_fuzz -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+            "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"build-fuzz/$target.log" 2>&1 &
+        pids+=($!)
+    done
+    local failed=0 i=0
+    for target in keys line_editor screen menu_entry bank; do
+        if wait "${pids[$i]}"; then
+            echo "fuzz $target: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build-fuzz/$target.log")"
+        else
+            echo "fuzz $target FAILED:"; tail -n 40 "build-fuzz/$target.log"; failed=1
+        fi
+        i=$((i + 1))
+    done
+    return $failed
+}
+
+# The package installed (on CI, on the machine; elsewhere unpacked in a throwaway root) and started.
+check_package() {
+    (cd build && cpack -G DEB >/dev/null)
+    local deb root
+    deb=$(ls build/kestrin-brelmont_*.deb)
+    if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb" >/dev/null
+        root=/
+    else
+        root=$(mktemp -d)
+        dpkg-deb -x "$deb" "$root"
+    fi
+    "$root/usr/bin/kestrin" --version
+    "$root/usr/bin/brelmont" --version
+    INSTALLED_ROOT=$root build/bin/e2e_tests --gtest_filter='Installed*'
 }
 
 case "${1:-}" in
@@ -35,13 +79,17 @@ run)
     program="${2:-kestrin}"
     case "$program" in kestrin | brelmont) ;; *) echo "usage: $0 run kestrin|brelmont" >&2; exit 2 ;; esac
     install_missing
-    build
+    build build
     exec "build/bin/$program"
     ;;
 test)
     install_missing
-    build -DWARNINGS_AS_ERRORS=ON
+    build build -DWARNINGS_AS_ERRORS=ON
     ctest --test-dir build --output-on-failure -j "$(nproc)"
+    build build-asan -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+    run_fuzzers
+    check_package
     ;;
 *)
     echo "usage: $0 run kestrin|brelmont | $0 test" >&2
