@@ -29,7 +29,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# The run-time libraries (audio, printing, terminal database) from the binaries themselves.
+# The run-time libraries from the binaries themselves; the audio and print libraries, loaded only
+# when first used, are out of its sight and named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2 (>= 1.2), libcups2 (>= 2.4)")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

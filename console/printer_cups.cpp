@@ -1,8 +1,6 @@
 // The printer on CUPS: each report, ended by its form feed, is one plain-text job, handed to the
 // print service from a thread of its own so the dialogue never waits.
 
-#include <cups/cups.h>
-
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -15,9 +13,12 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "console/cp437.hpp"
+#include "console/cups_library.hpp"
 #include "console/printer.hpp"
+#include "console/printer_cups.hpp"
 
 namespace console {
 namespace {
@@ -38,45 +39,47 @@ int give_up(http_t*, void*) { return 0; }
 const char* no_password(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
 // Why the last request failed, in words that follow "The report was not printed: ".
-std::string failure_reason(http_t* http) {
-    if (httpError(http) == ETIMEDOUT) return "the print service did not answer";
-    std::string message = cupsLastErrorString();
+std::string failure_reason(const cups_library& cups, http_t* http) {
+    if (cups.httpError(http) == ETIMEDOUT) return "the print service did not answer";
+    std::string message = cups.cupsLastErrorString();
     if (message.ends_with('.')) message.pop_back();
     return message;
 }
 
 // Hands one job to the default destination; the reason when it was not accepted.
-std::optional<std::string> submit_job(const std::string& title, const std::string& text) {
-    cupsSetPasswordCB2(no_password, nullptr);
-    std::unique_ptr<http_t, decltype(&httpClose)> http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connect_timeout_ms,
-                     nullptr),
-        httpClose);
+std::optional<std::string> submit_job(const cups_library& cups, const std::string& title, const std::string& text) {
+    if (!cups.problem.empty()) return "the print library could not be loaded: " + cups.problem;
+    cups.cupsSetPasswordCB2(no_password, nullptr);
+    std::unique_ptr<http_t, decltype(cups.httpClose)> http(
+        cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1,
+                          connect_timeout_ms, nullptr),
+        cups.httpClose);
     if (!http) return "the print service could not be reached";
-    httpSetTimeout(http.get(), answer_timeout_s, give_up, nullptr);
+    cups.httpSetTimeout(http.get(), answer_timeout_s, give_up, nullptr);
 
-    std::unique_ptr<cups_dest_t, void (*)(cups_dest_t*)> dest(
-        cupsGetNamedDest(http.get(), nullptr, nullptr), [](cups_dest_t* d) { cupsFreeDests(1, d); });
-    if (!dest) return failure_reason(http.get());
-    std::unique_ptr<cups_dinfo_t, decltype(&cupsFreeDestInfo)> info(cupsCopyDestInfo(http.get(), dest.get()),
-                                                                     cupsFreeDestInfo);
-    if (!info) return failure_reason(http.get());
+    auto free_dest = [&cups](cups_dest_t* d) { cups.cupsFreeDests(1, d); };
+    std::unique_ptr<cups_dest_t, decltype(free_dest)> dest(cups.cupsGetNamedDest(http.get(), nullptr, nullptr),
+                                                           free_dest);
+    if (!dest) return failure_reason(cups, http.get());
+    std::unique_ptr<cups_dinfo_t, decltype(cups.cupsFreeDestInfo)> info(
+        cups.cupsCopyDestInfo(http.get(), dest.get()), cups.cupsFreeDestInfo);
+    if (!info) return failure_reason(cups, http.get());
 
     int job_id = 0;
-    if (cupsCreateDestJob(http.get(), dest.get(), info.get(), &job_id, title.c_str(), 0, nullptr) >
+    if (cups.cupsCreateDestJob(http.get(), dest.get(), info.get(), &job_id, title.c_str(), 0, nullptr) >
         IPP_STATUS_OK_EVENTS_COMPLETE)
-        return failure_reason(http.get());
-    if (cupsStartDestDocument(http.get(), dest.get(), info.get(), job_id, title.c_str(), CUPS_FORMAT_TEXT, 0,
-                              nullptr, 1) != HTTP_STATUS_CONTINUE ||
-        cupsWriteRequestData(http.get(), text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
-        cupsFinishDestDocument(http.get(), dest.get(), info.get());
-        return failure_reason(http.get());
+        return failure_reason(cups, http.get());
+    if (cups.cupsStartDestDocument(http.get(), dest.get(), info.get(), job_id, title.c_str(), CUPS_FORMAT_TEXT, 0,
+                                   nullptr, 1) != HTTP_STATUS_CONTINUE ||
+        cups.cupsWriteRequestData(http.get(), text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
+        cups.cupsFinishDestDocument(http.get(), dest.get(), info.get());
+        return failure_reason(cups, http.get());
     }
-    if (cupsFinishDestDocument(http.get(), dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return failure_reason(http.get());
+    if (cups.cupsFinishDestDocument(http.get(), dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return failure_reason(cups, http.get());
 
     // A stopped queue takes the job but prints nothing until someone starts it again.
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* state = cups.cupsGetOption("printer-state", dest->num_options, dest->options);
     if (state && std::atoi(state) == IPP_PSTATE_STOPPED)
         return "printer \"" + std::string(dest->name) + "\" is stopped; the report waits in its queue";
     return std::nullopt;
@@ -92,8 +95,11 @@ struct print_state {
     std::optional<std::string> not_printed;
 };
 
-void run_submitter(const std::shared_ptr<print_state>& shared, const std::string& title) {
+// Loads CUPS for the first report, then hands the reports over one at a time.
+void run_submitter(const std::shared_ptr<print_state>& shared, const std::string& title,
+                   const std::string& library_name) {
     print_state& state = *shared;
+    const cups_library cups(library_name.c_str());
     std::unique_lock held(state.lock);
     while (true) {
         state.changed.wait(held, [&] { return !state.jobs.empty() || state.stop; });
@@ -102,7 +108,7 @@ void run_submitter(const std::shared_ptr<print_state>& shared, const std::string
         state.jobs.pop_front();
         state.busy = true;
         held.unlock();
-        std::optional<std::string> reason = submit_job(title, text);
+        std::optional<std::string> reason = submit_job(cups, title, text);
         held.lock();
         state.busy = false;
         if (reason && !state.not_printed) state.not_printed = std::move(reason);
@@ -112,8 +118,8 @@ void run_submitter(const std::shared_ptr<print_state>& shared, const std::string
 
 class cups_printer final : public printer_device {
 public:
-    explicit cups_printer(std::string_view job_name)
-        : title_(job_name), state_(std::make_shared<print_state>()) {}
+    cups_printer(std::string_view job_name, std::string library_name)
+        : title_(job_name), library_name_(std::move(library_name)), state_(std::make_shared<print_state>()) {}
     cups_printer(const cups_printer&) = delete;
     cups_printer& operator=(const cups_printer&) = delete;
 
@@ -156,11 +162,12 @@ private:
         std::lock_guard held(state_->lock);
         state_->jobs.push_back(std::move(report_));
         report_.clear();
-        if (!thread_.joinable()) thread_ = std::thread(run_submitter, state_, title_);
+        if (!thread_.joinable()) thread_ = std::thread(run_submitter, state_, title_, library_name_);
         state_->changed.notify_all();
     }
 
     std::string title_;
+    std::string library_name_;
     std::string report_; // the report so far, already UTF-8
     std::shared_ptr<print_state> state_;
     std::thread thread_;
@@ -168,8 +175,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<printer_device> open_printer(std::string_view job_name) {
-    return std::make_unique<cups_printer>(job_name);
+std::unique_ptr<printer_device> open_printer(std::string_view job_name) { return open_printer(job_name, cups_soname); }
+
+std::unique_ptr<printer_device> open_printer(std::string_view job_name, std::string cups_library_name) {
+    return std::make_unique<cups_printer>(job_name, std::move(cups_library_name));
 }
 
 } // namespace console

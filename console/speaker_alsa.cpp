@@ -1,7 +1,5 @@
 // The speaker on ALSA's default PCM, played from a thread of its own so the dialogue never waits.
 
-#include <alsa/asoundlib.h>
-
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -13,9 +11,13 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 #include <thread>
+#include <utility>
 
+#include "console/alsa_library.hpp"
 #include "console/speaker.hpp"
+#include "console/speaker_alsa.hpp"
 
 namespace console {
 namespace {
@@ -39,8 +41,6 @@ constexpr auto rest_after = 50ms;
 constexpr auto close_grace = 250ms;
 // A writer that finds the buffer full looks again at least this often (ms).
 constexpr int write_wait_ms = 100;
-
-void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
 struct tone {
     double frequency_hz;
@@ -80,19 +80,19 @@ private:
 // The open PCM, used only by the audio thread.
 class pcm_output {
 public:
+    explicit pcm_output(const alsa_library& alsa) : alsa_(alsa) {}
     pcm_output(const pcm_output&) = delete;
     pcm_output& operator=(const pcm_output&) = delete;
-    pcm_output() = default;
     ~pcm_output() { close(); }
 
     // Non-blocking open, so a busy device fails instead of holding the thread.
     bool open() {
-        if (snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+        if (alsa_.snd_pcm_open(&pcm_, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
             pcm_ = nullptr;
             return false;
         }
-        if (snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, sample_rate, 1,
-                               latency_us) >= 0 &&
+        if (alsa_.snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, sample_rate, 1,
+                                     latency_us) >= 0 &&
             start_on_first_frame())
             return true;
         close();
@@ -105,8 +105,8 @@ public:
         const double audible = t.frequency_hz > 0 && t.frequency_hz < 20000 ? t.frequency_hz : 0;
         const std::size_t frames = static_cast<std::size_t>(std::lround(t.seconds * sample_rate));
         // A device that ran dry since the last tone starts again from rest.
-        if (snd_pcm_state(pcm_) == SND_PCM_STATE_XRUN) snd_pcm_prepare(pcm_);
-        if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED && !write_samples(lead_in_frames, 0, state))
+        if (alsa_.snd_pcm_state(pcm_) == SND_PCM_STATE_XRUN) alsa_.snd_pcm_prepare(pcm_);
+        if (alsa_.snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED && !write_samples(lead_in_frames, 0, state))
             return false;
         return write_samples(frames, audible, state);
     }
@@ -114,36 +114,38 @@ public:
     // How long until the last sample written is heard.
     seconds_d time_left() {
         snd_pcm_sframes_t delay = 0;
-        if (snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) return 0s;
+        if (alsa_.snd_pcm_delay(pcm_, &delay) < 0 || delay < 0) return 0s;
         return seconds_d(static_cast<double>(delay) / sample_rate);
     }
 
     // Lets the device play out and stop, ready to start again from rest.
     void rest() {
         drain();
-        snd_pcm_prepare(pcm_);
+        alsa_.snd_pcm_prepare(pcm_);
     }
 
     // Plays out what is in the device; blocking, since only this thread waits for it.
     void drain() {
-        snd_pcm_nonblock(pcm_, 0);
-        snd_pcm_drain(pcm_);
-        snd_pcm_nonblock(pcm_, 1);
+        alsa_.snd_pcm_nonblock(pcm_, 0);
+        alsa_.snd_pcm_drain(pcm_);
+        alsa_.snd_pcm_nonblock(pcm_, 1);
     }
 
     void close() {
-        if (pcm_) snd_pcm_close(pcm_);
+        if (pcm_) alsa_.snd_pcm_close(pcm_);
         pcm_ = nullptr;
     }
 
 private:
     // A short tone starts at once instead of waiting for a full buffer.
     bool start_on_first_frame() {
-        snd_pcm_sw_params_t* params = nullptr;
-        snd_pcm_sw_params_alloca(&params);
-        return snd_pcm_sw_params_current(pcm_, params) >= 0 &&
-               snd_pcm_sw_params_set_start_threshold(pcm_, params, 1) >= 0 &&
-               snd_pcm_sw_params(pcm_, params) >= 0;
+        snd_pcm_sw_params_t* allocated = nullptr;
+        if (alsa_.snd_pcm_sw_params_malloc(&allocated) < 0) return false;
+        const std::unique_ptr<snd_pcm_sw_params_t, decltype(alsa_.snd_pcm_sw_params_free)> params(
+            allocated, alsa_.snd_pcm_sw_params_free);
+        return alsa_.snd_pcm_sw_params_current(pcm_, params.get()) >= 0 &&
+               alsa_.snd_pcm_sw_params_set_start_threshold(pcm_, params.get(), 1) >= 0 &&
+               alsa_.snd_pcm_sw_params(pcm_, params.get()) >= 0;
     }
 
     bool write_samples(std::size_t frames, double frequency_hz, const speaker_state& state) {
@@ -161,14 +163,14 @@ private:
         int idle_waits = 0;
         while (!samples.empty()) {
             if (state.abandon) return false;
-            snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples.data(), samples.size());
+            snd_pcm_sframes_t n = alsa_.snd_pcm_writei(pcm_, samples.data(), samples.size());
             if (n == -EAGAIN) {
                 // A device that takes nothing for a second has stalled; waiting on would wake this
                 // thread for as long as the program runs.
-                if (snd_pcm_wait(pcm_, write_wait_ms) == 0 && ++idle_waits * write_wait_ms >= 1000) return false;
+                if (alsa_.snd_pcm_wait(pcm_, write_wait_ms) == 0 && ++idle_waits * write_wait_ms >= 1000) return false;
             } else if (n < 0) {
                 // An underrun restarts the stream; anything else means the device is gone.
-                if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) return false;
+                if (alsa_.snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) return false;
             } else {
                 samples = samples.subspan(static_cast<std::size_t>(n));
                 idle_waits = 0;
@@ -177,15 +179,17 @@ private:
         return true;
     }
 
+    const alsa_library& alsa_;
     snd_pcm_t* pcm_ = nullptr;
     square_wave wave_;
 };
 
-// The audio thread: opens the device on the first tone, plays the queue in order and lets the
-// device rest once a burst has been heard, so it sleeps on the condition while nothing plays.
-void run_speaker(const std::shared_ptr<speaker_state>& shared) {
+// The audio thread: loads ALSA and opens the device on the first tone, plays the queue in order and
+// lets the device rest once a burst has been heard, so it sleeps on the condition while nothing plays.
+void run_speaker(const std::shared_ptr<speaker_state>& shared, const std::string& library_name) {
     speaker_state& state = *shared;
-    pcm_output out;
+    const alsa_library alsa(library_name.c_str());
+    pcm_output out(alsa);
     bool opened = false;
     bool healthy = false;
     bool playing = false;
@@ -214,7 +218,7 @@ void run_speaker(const std::shared_ptr<speaker_state>& shared) {
         held.unlock();
         if (!opened) {
             opened = true;
-            healthy = out.open();
+            healthy = alsa.problem.empty() && out.open();
         }
         healthy = healthy && out.play(next, state);
         held.lock();
@@ -238,7 +242,8 @@ void run_speaker(const std::shared_ptr<speaker_state>& shared) {
 
 class alsa_speaker final : public speaker_device {
 public:
-    alsa_speaker() : state_(std::make_shared<speaker_state>()) {}
+    explicit alsa_speaker(std::string library_name)
+        : library_name_(std::move(library_name)), state_(std::make_shared<speaker_state>()) {}
     alsa_speaker(const alsa_speaker&) = delete;
     alsa_speaker& operator=(const alsa_speaker&) = delete;
 
@@ -261,7 +266,7 @@ public:
         if (state_->closing) return;
         state_->queue.push_back({frequency_hz, seconds});
         state_->queued_seconds += seconds;
-        if (!thread_.joinable()) thread_ = std::thread(run_speaker, state_);
+        if (!thread_.joinable()) thread_ = std::thread(run_speaker, state_, library_name_);
         state_->changed.notify_all();
     }
 
@@ -281,16 +286,17 @@ public:
     }
 
 private:
+    std::string library_name_;
     std::shared_ptr<speaker_state> state_;
     std::thread thread_;
 };
 
 } // namespace
 
-std::unique_ptr<speaker_device> open_speaker() {
-    // Before any other ALSA call: its messages would land on the screen.
-    snd_lib_error_set_handler(ignore_alsa_message);
-    return std::make_unique<alsa_speaker>();
+std::unique_ptr<speaker_device> open_speaker() { return open_speaker(alsa_soname); }
+
+std::unique_ptr<speaker_device> open_speaker(std::string alsa_library_name) {
+    return std::make_unique<alsa_speaker>(std::move(alsa_library_name));
 }
 
 } // namespace console
