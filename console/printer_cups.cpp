@@ -18,7 +18,6 @@
 #include "console/cp437.hpp"
 #include "console/cups_library.hpp"
 #include "console/printer.hpp"
-#include "console/printer_cups.hpp"
 
 namespace console {
 namespace {

@@ -17,7 +17,6 @@
 
 #include "console/alsa_library.hpp"
 #include "console/speaker.hpp"
-#include "console/speaker_alsa.hpp"
 
 namespace console {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "console/alsa_library.hpp"
 #include "console/cups_library.hpp"
-#include "console/printer_cups.hpp"
-#include "console/speaker_alsa.hpp"
+#include "console/printer.hpp"
+#include "console/speaker.hpp"
 #include "tests/devices/audio_capture.hpp"
 #include "tests/devices/print_service.hpp"
 #include "tests/devices/scoped_environment.hpp"
