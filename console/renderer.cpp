@@ -1,6 +1,8 @@
 #include "console/renderer.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "console/cp437.hpp"
 
@@ -9,8 +11,28 @@ namespace {
 
 bool is_blank(char32_t glyph) { return glyph == U' '; }
 
-// Fewer changed blanks than this at a row's end are cheaper written than erased.
+// Rows of the page are compared as bytes.
+static_assert(std::has_unique_object_representations_v<cell>);
+
+// Changed blanks at a row's end spanning fewer cells than this are cheaper written than erased.
 constexpr int erase_threshold = 3;
+
+int utf8_length(char32_t glyph) { return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4; }
+
+// ESC [ n <final>, the count left out when it is 1.
+std::string csi(int n, char final) {
+    return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
+}
+
+int csi_length(int n) { return n == 1 ? 3 : n < 10 ? 4 : n < 100 ? 5 : 6; }
+
+// The foreground of the first glyph (not a blank) in the page's first `rows` rows.
+std::optional<std::uint8_t> first_glyph_foreground(const screen& page, int rows) {
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= page_columns; ++c)
+            if (!is_blank(cp437_to_unicode(page.at(r, c).ch))) return page.at(r, c).fg;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -31,22 +53,24 @@ bool renderer::same_look(const shown_cell& a, const shown_cell& b) const {
     return a.style.bg == b.style.bg && (is_blank(a.glyph) || a.style.fg == b.style.fg);
 }
 
+std::string renderer::move_sequence(int row, int column) const {
+    if (row == cursor_row_ && column == cursor_column_) return {};
+    std::string best = column == 0 ? (row == 0 ? std::string("\x1b[H") : "\x1b[" + std::to_string(row + 1) + 'H')
+                                    : "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+    if (cursor_row_ < 0 || row < cursor_row_) return best;
+    // Down by line feeds (no CR is added: output processing is off), then along the row.
+    std::string relative(static_cast<std::size_t>(row - cursor_row_), '\n');
+    if (column > cursor_column_)
+        relative += csi(column - cursor_column_, 'C');
+    else if (column == 0 && cursor_column_ > 0)
+        relative += '\r';
+    else if (column < cursor_column_)
+        relative += '\r' + csi(column, 'C');
+    return relative.size() < best.size() ? relative : best;
+}
+
 void renderer::move_to(std::string& out, int row, int column) {
-    if (row == cursor_row_ && column == cursor_column_) return;
-    if (row == cursor_row_ && cursor_column_ >= 0 && column > cursor_column_) {
-        int n = column - cursor_column_;
-        out += n == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(n) + 'C';
-    } else if (column == 0 && row == cursor_row_) {
-        out += '\r';
-    } else if (column == 0 && row == cursor_row_ + 1 && cursor_row_ >= 0) {
-        out += "\r\n";
-    } else if (row == 0 && column == 0) {
-        out += "\x1b[H";
-    } else if (column == 0) {
-        out += "\x1b[" + std::to_string(row + 1) + 'H';
-    } else {
-        out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
-    }
+    out += move_sequence(row, column);
     cursor_row_ = row;
     cursor_column_ = column;
 }
@@ -56,39 +80,76 @@ void renderer::set_style(std::string& out, cell_style style) {
     pen_ = style;
 }
 
+void renderer::write_cell(std::string& out, int index, const shown_cell& w) {
+    append_utf8(out, w.glyph);
+    shown_[index] = shown_cell{w.glyph, *pen_};
+    // Autowrap is off: in the last column the cursor stays put.
+    if (cursor_column_ + 1 < columns_)
+        ++cursor_column_;
+    else
+        cursor_row_ = cursor_column_ = -1;
+}
+
+bool renderer::rewrite_gap(std::string& out, int row, int column, const std::vector<shown_cell>& want) {
+    if (!pen_ || row != cursor_row_ || cursor_column_ < 0 || column <= cursor_column_) return false;
+    const int move = static_cast<int>(move_sequence(row, column).size());
+    int bytes = 0;
+    for (int x = cursor_column_; x < column; ++x) {
+        const shown_cell& w = want[x];
+        bytes += utf8_length(w.glyph);
+        if (bytes >= move || !same_look(shown_cell{w.glyph, *pen_}, w)) return false;
+    }
+    for (int x = cursor_column_; x < column; ++x) write_cell(out, row * columns_ + x, want[x]);
+    return true;
+}
+
 void renderer::draw_row(std::string& out, int row, const std::vector<shown_cell>& want) {
     const int base = row * columns_;
-    for (int x = 0; x < columns_; ++x) {
-        const shown_cell& w = want[base + x];
-        if (same_look(shown_[base + x], w)) continue;
-
-        // The rest of the row one blank colour: erase it in one go.
-        bool blank_tail = true;
-        int changed = 0;
-        for (int t = x; t < columns_ && blank_tail; ++t) {
-            const shown_cell& c = want[base + t];
-            blank_tail = is_blank(c.glyph) && same_look(c, shown_cell{U' ', w.style});
-            if (!same_look(shown_[base + t], c)) ++changed;
+    auto changed = [&](int x) { return !same_look(shown_[base + x], want[x]); };
+    for (int x = 0; x < columns_;) {
+        const shown_cell& w = want[x];
+        if (!changed(x)) {
+            ++x;
+            continue;
         }
-        if (blank_tail && changed >= erase_threshold) {
-            move_to(out, row, x);
-            set_style(out, cell_style{pen_ ? pen_->fg : w.style.fg, w.style.bg});
-            out += "\x1b[K";
-            std::fill(shown_.begin() + base + x, shown_.begin() + base + columns_, shown_cell{U' ', *pen_});
-            return;
+        if (is_blank(w.glyph)) {
+            // The blanks of this look from x, and the last of them that changes.
+            const shown_cell blank{U' ', w.style};
+            int end = x, last_change = x;
+            for (; end < columns_ && is_blank(want[end].glyph) && same_look(want[end], blank); ++end)
+                if (changed(end)) last_change = end;
+            const cell_style erase_style{pen_ ? pen_->fg : w.style.fg, w.style.bg};
+            const int n = last_change - x + 1;
+            if (end == columns_ && n >= erase_threshold) {
+                // The rest of the row one blank colour: erase it in one go.
+                move_to(out, row, x);
+                set_style(out, erase_style);
+                out += "\x1b[K";
+                std::fill(shown_.begin() + base + x, shown_.begin() + base + columns_, shown_cell{U' ', *pen_});
+                return;
+            }
+            // A run of blanks inside the row: ECH, which leaves the cursor put, when it and the
+            // move past the run cost less than writing the blanks.
+            int next = x + n;
+            while (next < columns_ && !changed(next)) ++next;
+            const int erase_cost = csi_length(n) + (next < columns_ ? csi_length(next - x) : 0);
+            const int write_cost = n + (next < columns_ && next > x + n ? csi_length(next - x - n) : 0);
+            if (erase_cost < write_cost) {
+                if (!rewrite_gap(out, row, x, want)) move_to(out, row, x);
+                set_style(out, erase_style);
+                out += csi(n, 'X');
+                std::fill(shown_.begin() + base + x, shown_.begin() + base + x + n, shown_cell{U' ', *pen_});
+                x = next;
+                continue;
+            }
         }
 
-        move_to(out, row, x);
+        if (!rewrite_gap(out, row, x, want)) move_to(out, row, x);
         // A blank shows only its background: keep the pen's foreground.
         cell_style style = is_blank(w.glyph) && pen_ ? cell_style{pen_->fg, w.style.bg} : w.style;
         if (!pen_ || !same_look(shown_cell{U'x', *pen_}, shown_cell{U'x', style})) set_style(out, style);
-        append_utf8(out, w.glyph);
-        shown_[base + x] = shown_cell{w.glyph, *pen_};
-        // Autowrap is off: in the last column the cursor stays put.
-        if (x + 1 < columns_)
-            ++cursor_column_;
-        else
-            cursor_row_ = cursor_column_ = -1;
+        write_cell(out, base + x, w);
+        ++x;
     }
 }
 
@@ -121,26 +182,41 @@ std::string renderer::frame(const screen& page, int rows, int columns) {
     const bool mono = mode_ == colour_mode::monochrome;
     const cell_style margin{7, static_cast<std::uint8_t>(mono ? 0 : page.border())};
 
-    std::vector<shown_cell> want(static_cast<std::size_t>(rows) * columns, shown_cell{U' ', margin});
-    for (int r = 0; r < shown_rows; ++r)
-        for (int c = 0; c < page_columns; ++c) {
-            const cell& x = page.at(r + 1, c + 1);
-            want[(top + r) * columns + left + c] = shown_cell{cp437_to_unicode(x.ch), cell_style{x.fg, x.bg}};
-        }
-
     std::string out;
-    if (!known_ || rows != rows_ || columns != columns_) {
+    const bool redraw = !known_ || rows != rows_ || columns != columns_;
+    if (redraw) {
         rows_ = rows;
         columns_ = columns;
         pen_.reset();
-        set_style(out, margin);
-        out += "\x1b[H\x1b[2J";
-        cursor_row_ = cursor_column_ = 0;
-        shown_.assign(want.size(), shown_cell{U' ', margin});
+        // The erase needs only the background: take the foreground the first glyph drawn needs.
+        const cell_style reset{first_glyph_foreground(page, shown_rows).value_or(margin.fg), margin.bg};
+        set_style(out, reset);
+        out += "\x1b[2J";
+        cursor_row_ = cursor_column_ = -1;
+        shown_.assign(static_cast<std::size_t>(rows) * columns, shown_cell{U' ', reset});
         cursor_shown_.reset();
         known_ = true;
     }
-    for (int r = 0; r < rows; ++r) draw_row(out, r, want);
+    // A row whose cells and margin are those of the last frame shows already: most frames change
+    // a row or two, and this keeps their cost to those rows.
+    const bool same_margin = !redraw && margin == last_margin_;
+    std::vector<shown_cell>& want = row_buffer_;
+    want.resize(static_cast<std::size_t>(columns));
+    for (int r = 0; r < rows; ++r) {
+        const int page_row = r - top + 1;
+        const bool in_page = page_row >= 1 && page_row <= shown_rows;
+        const cell* cells = in_page ? &page.at(page_row, 1) : nullptr;
+        cell* last = in_page ? &last_cells_[static_cast<std::size_t>((page_row - 1) * page_columns)] : nullptr;
+        if (same_margin && (!in_page || std::memcmp(cells, last, sizeof(cell) * page_columns) == 0)) continue;
+        std::fill(want.begin(), want.end(), shown_cell{U' ', margin});
+        if (in_page) {
+            for (int c = 0; c < page_columns; ++c)
+                want[left + c] = shown_cell{cp437_to_unicode(cells[c].ch), cell_style{cells[c].fg, cells[c].bg}};
+            std::copy(cells, cells + page_columns, last);
+        }
+        draw_row(out, r, want);
+    }
+    last_margin_ = margin;
 
     if (page.cursor_visible()) {
         move_to(out, top + std::min(page.row(), shown_rows) - 1, left + page.column() - 1);

@@ -1,6 +1,7 @@
 #pragma once
 // The page model -> the bytes that make a terminal show it, sending only what changed.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +37,16 @@ private:
 
     std::string notice(int rows, int columns, bool page_needs_25);
     bool same_look(const shown_cell& a, const shown_cell& b) const;
+    // The shortest bytes that take the cursor from where it is to (row, column), 0-based.
+    std::string move_sequence(int row, int column) const;
     void move_to(std::string& out, int row, int column);
     void set_style(std::string& out, cell_style style);
+    // Writes one glyph in the pen at the cursor, which stands at `index` of the window.
+    void write_cell(std::string& out, int index, const shown_cell& w);
+    // Instead of a move along the row: rewrites the cells up to `column` of the row `want` when
+    // they look right in the pen and cost fewer bytes than the move.
+    bool rewrite_gap(std::string& out, int row, int column, const std::vector<shown_cell>& want);
+    // Brings one window row up to `want`, that row's cells.
     void draw_row(std::string& out, int row, const std::vector<shown_cell>& want);
 
     colour_mode mode_;
@@ -46,6 +55,10 @@ private:
     int rows_ = 0;
     int columns_ = 0;
     std::vector<shown_cell> shown_;
+    // The page and margin of the last frame, to pass over rows that have not changed.
+    std::array<cell, page_rows * page_columns> last_cells_{};
+    cell_style last_margin_{};
+    std::vector<shown_cell> row_buffer_;
     std::optional<cell_style> pen_;
     int cursor_row_ = -1; // -1: unknown
     int cursor_column_ = -1;

@@ -17,7 +17,7 @@ using console::screen;
 
 namespace {
 
-// Just enough of a terminal to run what the renderer sends: cursor moves, erases,
+// Just enough of a terminal to run what the renderer sends: cursor moves, erases (EL, ECH, ED),
 // SGR in the truecolour form, glyphs, with autowrap off.
 struct mini_terminal {
     struct cell {
@@ -82,6 +82,8 @@ struct mini_terminal {
                     column = std::min(columns - 1, column + param(0, 1));
                 } else if (final == 'K') {
                     for (int c = column; c < columns; ++c) at(row, c) = cell{U' ', fg, bg};
+                } else if (final == 'X') {
+                    for (int c = column; c < std::min(columns, column + param(0, 1)); ++c) at(row, c) = cell{U' ', fg, bg};
                 } else if (final == 'J') {
                     for (auto& c : cells) c = cell{U' ', fg, bg};
                 } else if (final == 'm') {
@@ -256,4 +258,119 @@ TEST(Renderer, MonochromeSendsNoColourAtAll) {
     EXPECT_NE(bytes.find("\x1b[0mplain"), std::string::npos);
     for (const char* colour : {"[3", "[4", "[9", "[10", ";3", ";4", "38;", "48;"})
         EXPECT_EQ(bytes.find(colour), std::string::npos) << colour;
+}
+
+TEST(Renderer, FirstFrameErasesInTheFirstGlyphsForegroundWithoutHoming) {
+    renderer r(colour_mode::truecolour);
+    screen page;
+    page.set_cursor_visible(false);
+    page.set_foreground(14);
+    page.set_background(1);
+    page.move_cursor(3, 5);
+    page.write_text("X", line_end::stay);
+    EXPECT_EQ(r.frame(page, 25, 80),
+              "\x1b[0;38;2;255;255;85;48;2;0;0;0m\x1b[2J\x1b[3;5H\x1b[48;2;0;0;170mX\x1b[?25l");
+}
+
+TEST(Renderer, ShortGapOfUnchangedCellsIsRewrittenNotSkipped) {
+    renderer r(colour_mode::truecolour);
+    screen page;
+    page.set_cursor_visible(false);
+    page.write_text("a b", line_end::stay);
+    r.frame(page, 25, 80);
+    page.move_cursor(1, 1);
+    page.write_text("c d", line_end::stay);
+    EXPECT_EQ(r.frame(page, 25, 80), "\rc d");
+}
+
+TEST(Renderer, GapInOtherColoursOrLongerThanAMoveIsSkipped) {
+    renderer r(colour_mode::truecolour);
+    screen page;
+    page.set_cursor_visible(false);
+    page.write_text("a", line_end::stay);
+    page.set_foreground(12);
+    page.write_text("b", line_end::stay);
+    page.set_foreground(7);
+    page.write_text("c      d", line_end::stay);
+    r.frame(page, 25, 80);
+    page.move_cursor(1, 1);
+    page.write_text("x", line_end::stay);
+    page.move_cursor(1, 3);
+    page.write_text("y", line_end::stay);
+    page.move_cursor(1, 10);
+    page.write_text("z", line_end::stay);
+    // "b" is red while the pen is white: a move, not a rewrite; six blanks cost more than CUF 6.
+    EXPECT_EQ(r.frame(page, 25, 80), "\rx\x1b[Cy\x1b[6Cz");
+}
+
+TEST(Renderer, BlankRunInsideARowIsErasedWithEch) {
+    renderer r(colour_mode::truecolour);
+    mini_terminal t(25, 80);
+    screen page;
+    page.set_cursor_visible(false);
+    page.write_text("x" + std::string(20, 'y') + "z", line_end::stay);
+    t.run(r.frame(page, 25, 80));
+    page.move_cursor(1, 2);
+    page.write_text(std::string(20, ' '), line_end::stay);
+    const std::string bytes = r.frame(page, 25, 80);
+    EXPECT_EQ(bytes, "\r\x1b[C\x1b[20X");
+    t.run(bytes);
+    expect_shows(t, page, 0, 0);
+}
+
+TEST(Renderer, RowsBelowAreReachedByLineFeeds) {
+    renderer r(colour_mode::truecolour);
+    screen page;
+    page.set_cursor_visible(false);
+    r.frame(page, 25, 80);
+    page.move_cursor(3, 5);
+    page.write_text("a", line_end::stay);
+    page.move_cursor(5, 6);
+    page.write_text("b", line_end::stay);
+    EXPECT_EQ(r.frame(page, 25, 80), "\x1b[3;5Ha\n\nb");
+}
+
+TEST(Renderer, ReplayedWordEditsShowEveryPage) {
+    // Words and blanks in few colours, so that gaps, erases and line feeds all get used.
+    std::mt19937 random(11);
+    const std::vector<std::string> words = {"the", "a", "kestrin", "item", "\xCD\xCD\xCD", "LIKE", "x"};
+    for (auto [rows, columns] : {std::pair{25, 80}, std::pair{27, 84}}) {
+        renderer r(colour_mode::truecolour);
+        mini_terminal t(rows, columns);
+        screen page;
+        page.set_cursor_visible(false);
+        for (int step = 0; step < 300; ++step) {
+            page.set_foreground(random() % 3 == 0 ? 12 : 2);
+            page.set_background(random() % 4 == 0 ? 1 : 0);
+            page.move_cursor(static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 60) + 1);
+            if (random() % 3 == 0) {
+                page.write_text(std::string(random() % 40, ' '), line_end::stay);
+            } else {
+                std::string text;
+                for (int w = static_cast<int>(random() % 6); w >= 0; --w)
+                    text += words[random() % words.size()] + std::string(1 + random() % 3, ' ');
+                page.write_text(text.substr(0, 80 - static_cast<std::size_t>(page.column()) + 1), line_end::stay);
+            }
+            t.run(r.frame(page, rows, columns));
+            SCOPED_TRACE("size " + std::to_string(rows) + "x" + std::to_string(columns) + " step " + std::to_string(step));
+            expect_shows(t, page, (rows - 25) / 2, (columns - 80) / 2);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST(Renderer, BorderChangeRepaintsTheMarginOfUnchangedRows) {
+    renderer r(colour_mode::truecolour);
+    mini_terminal t(27, 84);
+    screen page;
+    page.set_cursor_visible(false);
+    page.set_border(1);
+    page.move_cursor(5, 3);
+    page.write_text("unchanged", line_end::stay);
+    t.run(r.frame(page, 27, 84));
+    page.set_border(4);
+    t.run(r.frame(page, 27, 84));
+    expect_shows(t, page, 1, 2);
+    for (int row : {0, 5, 26})
+        for (int column : {0, 1, 82, 83}) EXPECT_EQ(t.at(row, column).bg, packed(4)) << row << ',' << column;
 }

@@ -1,0 +1,95 @@
+// The benchmark's yardstick: kestrin's title screen and its item update written the common way,
+// on ncursesw, so that start-up, bytes, instructions and memory can be set side by side.
+// Keys: "n" leaves the title, "1"-"4" answer an item, Esc ends.
+
+#include <clocale>
+#include <ctime>
+#include <string>
+
+#include "console/console.hpp"
+#include "console/palette.hpp"
+#include "kestrin/item_bank.hpp"
+
+// Last: its macros (border, scroll ...) would rewrite the page model's names.
+#include <curses.h>
+
+namespace {
+
+// kestrin's click after each answer: a tenth of a clock tick.
+constexpr double click_seconds = 0.1 / console::ticks_per_second;
+
+// One colour pair per PC colour pair, in the nearest 256-colour entries.
+int colours(int fg, int bg) {
+    const short number = static_cast<short>(fg * 16 + bg + 1);
+    init_pair(number, static_cast<short>(console::nearest_256(fg)), static_cast<short>(console::nearest_256(bg)));
+    return COLOR_PAIR(number);
+}
+
+std::string repeated(const char* piece, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += piece;
+    return out;
+}
+
+void draw_title() {
+    const std::string blanks(35, ' ');
+    const std::string rule = repeated("═", 35);
+    const std::string rows[5] = {"╔" + rule + "╗", "║" + blanks + "║", "║              Kestrin              ║",
+                                 "║" + blanks + "║", "╚" + rule + "╝"};
+    attrset(colours(14, 1));
+    for (int i = 0; i < 5; ++i) mvaddstr(7 + i, 20, rows[i].c_str());
+    attrset(colours(12, 0));
+    mvaddstr(16, 23, "Do you need instructions? (Y/N)");
+}
+
+void draw_panel() {
+    const char* lines[9] = {
+        "                          ", "  (1) DISLIKE VERY MUCH   ", "  (2) DISLIKE MODERATELY  ",
+        "  (3) LIKE MODERATELY     ", "  (4) LIKE VERY MUCH      ", "                          ",
+        "  <ESC> QUIT PROGRAM      ", "                          ", "  ENTER YOUR RESPONSE:    ",
+    };
+    attrset(colours(3, 1));
+    for (int i = 0; i < 9; ++i) {
+        if (i == 8) attrset(colours(12, 1));
+        mvaddstr(4 + i, 27, lines[i]);
+    }
+}
+
+void click() {
+    timespec length{0, static_cast<long>(click_seconds * 1e9)};
+    nanosleep(&length, nullptr);
+}
+
+} // namespace
+
+int main() {
+    std::setlocale(LC_ALL, "");
+    initscr();
+    cbreak();
+    noecho();
+    curs_set(0);
+    start_color();
+    bkgdset(static_cast<chtype>(colours(7, 0)) | ' ');
+    erase();
+    draw_title();
+    for (int k = getch(); k != 'n' && k != 'N'; k = getch()) beep();
+
+    erase();
+    draw_panel();
+    attrset(colours(2, 0));
+    for (std::size_t i = 0; i < kestrin::item_bank.size();) {
+        mvaddstr(0, 0, kestrin::shown_form(kestrin::item_bank[i]).c_str());
+        const int k = getch();
+        if (k == 27) break;
+        if (k < '1' || k > '4') {
+            beep();
+            continue;
+        }
+        mvaddstr(0, 0, std::string(160, ' ').c_str());
+        refresh();
+        click();
+        ++i;
+    }
+    endwin();
+    return 0;
+}

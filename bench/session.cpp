@@ -1,0 +1,61 @@
+#include "bench/session.hpp"
+
+#include <stdexcept>
+
+#include "bench/vterm_view.hpp"
+
+namespace bench {
+namespace {
+
+double milliseconds_between(steady::time_point from, steady::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+} // namespace
+
+session_result run_session(const program_under_test& program, std::string_view keys,
+                           const std::vector<key_frames>& expected, std::size_t count, milliseconds patience,
+                           const std::function<void(pty_program&)>& at_end) {
+    if (count >= expected.size() || count > keys.size())
+        throw std::invalid_argument("the script has no frames for that many keys");
+    pty_program run({program.argv, program.environment, console::page_rows, console::page_columns});
+    vterm_view view(console::page_rows, console::page_columns);
+    session_result result;
+
+    std::optional<steady::time_point> first;
+    auto wait_for = [&](const console::screen& page, std::string_view what) {
+        first.reset();
+        if (view.shows(page, program.colours)) {
+            // A key that changes nothing on the screen: whatever it sends comes at once.
+            run.read_quiet(milliseconds{50}, [&](std::string_view piece) { view.feed(piece); });
+            return steady::now();
+        }
+        auto shown = run.read_until(
+            [&](std::string_view piece) {
+                if (!first) first = steady::now();
+                view.feed(piece);
+                return view.shows(page, program.colours);
+            },
+            patience);
+        if (shown) return *shown;
+        throw std::runtime_error(program.argv.back() + ": " + std::string(what) +
+                                 " not shown; first difference at " + view.difference(page, program.colours));
+    };
+
+    result.startup_ms = milliseconds_between(run.exec_time(), wait_for(expected[0].last(), "the first frame"));
+    result.first_frame_bytes = run.bytes_read();
+    for (std::size_t k = 1; k <= count; ++k) {
+        const std::size_t before = run.bytes_read();
+        const steady::time_point typed = run.type(keys.substr(k - 1, 1));
+        const steady::time_point done = wait_for(expected[k].last(), "the frame after key " + std::to_string(k));
+        key_result r;
+        r.bytes = run.bytes_read() - before;
+        r.frame_ms = milliseconds_between(typed, done);
+        r.first_ms = first ? milliseconds_between(typed, *first) : r.frame_ms;
+        result.keys.push_back(r);
+    }
+    at_end(run);
+    return result;
+}
+
+} // namespace bench
