@@ -4,7 +4,8 @@
 #   ./build.sh run brelmont    set up, build and start brelmont
 #   ./build.sh test            set up, build and run every test: the suite, the suite again
 #                              under AddressSanitizer and UBSan, the fuzzers for a bounded time,
-#                              and the Debian package installed and started
+#                              the Debian package installed and started, and a benchmark smoke run
+#   ./build.sh bench           set up, build and run the benchmark (figures as Markdown)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -90,9 +91,17 @@ test)
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
     run_fuzzers
     check_package
+    # The benchmark only has to run; its figures never fail the build.
+    bench/run.sh build --runs 2 --idle-seconds 1 --idle-runs 1 --callgrind-items 5 >build/bench-smoke.md
+    echo "benchmark smoke run: $(grep -c '|' build/bench-smoke.md) table rows in build/bench-smoke.md"
+    ;;
+bench)
+    install_missing
+    build build
+    bench/run.sh build
     ;;
 *)
-    echo "usage: $0 run kestrin|brelmont | $0 test" >&2
+    echo "usage: $0 run kestrin|brelmont | $0 test | $0 bench" >&2
     exit 2
     ;;
 esac
