@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "console/cp437.hpp"
 #include "brelmont/brelmont.hpp"
 #include "brelmont/title_text.hpp"
 
@@ -14,9 +15,7 @@ using console::line_end;
 
 namespace {
 
-// Code page 437 double-line box pieces.
-constexpr char top_left = '\xC9', top_right = '\xBB', bottom_left = '\xC8', bottom_right = '\xBC';
-constexpr char horizontal = '\xCD', vertical = '\xBA';
+using namespace console::double_box;
 constexpr int box_line_length = 78;
 
 constexpr std::array<std::string_view, 5> instruction_lines = {

@@ -8,6 +8,12 @@
 
 namespace console {
 
+// The double-line box pieces of code page 437.
+namespace double_box {
+constexpr char top_left = '\xC9', top_right = '\xBB', bottom_left = '\xC8', bottom_right = '\xBC';
+constexpr char horizontal = '\xCD', vertical = '\xBA';
+} // namespace double_box
+
 // The glyph a PC shows for a code page 437 byte; 0x00 and 0xFF show as blanks.
 char32_t cp437_to_unicode(std::uint8_t byte);
 

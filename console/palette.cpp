@@ -35,35 +35,25 @@ void append_param(std::string& out, const std::string& p) {
     out += p;
 }
 
-std::string fg_param(colour_mode mode, int c) {
+// One colour as SGR parameters; `base` is 30 for a foreground, 40 for a background.
+std::string colour_param(colour_mode mode, int base, int c) {
     switch (mode) {
     case colour_mode::truecolour: {
         rgb x = cga[c];
-        return "38;2;" + std::to_string(x.r) + ';' + std::to_string(x.g) + ';' + std::to_string(x.b);
+        return std::to_string(base + 8) + ";2;" + std::to_string(x.r) + ';' + std::to_string(x.g) + ';' +
+               std::to_string(x.b);
     }
     case colour_mode::indexed256:
-        return "38;5;" + std::to_string(nearest_256(c));
+        return std::to_string(base + 8) + ";5;" + std::to_string(nearest_256(c));
     case colour_mode::ansi16:
-        return std::to_string((c >= 8 ? 90 : 30) + ansi_of_pc[c & 7]);
+        return std::to_string((c >= 8 ? base + 60 : base) + ansi_of_pc[c & 7]);
     default:
-        return std::to_string(30 + ansi_of_pc[c & 7]);
+        return std::to_string(base + ansi_of_pc[c & 7]);
     }
 }
 
-std::string bg_param(colour_mode mode, int c) {
-    switch (mode) {
-    case colour_mode::truecolour: {
-        rgb x = cga[c];
-        return "48;2;" + std::to_string(x.r) + ';' + std::to_string(x.g) + ';' + std::to_string(x.b);
-    }
-    case colour_mode::indexed256:
-        return "48;5;" + std::to_string(nearest_256(c));
-    case colour_mode::ansi16:
-        return std::to_string((c >= 8 ? 100 : 40) + ansi_of_pc[c & 7]);
-    default:
-        return std::to_string(40 + ansi_of_pc[c & 7]);
-    }
-}
+std::string fg_param(colour_mode mode, int c) { return colour_param(mode, 30, c); }
+std::string bg_param(colour_mode mode, int c) { return colour_param(mode, 40, c); }
 
 // A monochrome adapter: a non-black background shows as reverse video, a bright foreground as bold.
 std::string monochrome_change(const cell_style* from, const cell_style& to) {

@@ -127,6 +127,15 @@ void Kestrin::show_results() {
         con.set_colours(pick(2, 7), 0);
     };
 
+    // Each name on the screen, then on the printer.
+    auto list_areas = [&](const std::vector<int>& areas) {
+        for (int area : areas) {
+            std::string_view name = area_names[static_cast<std::size_t>(area)];
+            con.write_text(name, line_end::newline);
+            print_line(name);
+        }
+    };
+
     con.set_colours(con.page().foreground(), 0);
     con.clear_screen();
     heading_band(t.heading_95, t.above_band_95);
@@ -136,10 +145,7 @@ void Kestrin::show_results() {
     print_empty_lines(2);
     empty_line();
     empty_line();
-    for (int area : list_95) {
-        con.write_text(area_names[static_cast<std::size_t>(area)], line_end::newline);
-        print_line(area_names[static_cast<std::size_t>(area)]);
-    }
+    list_areas(list_95);
     if (list_95.empty()) {
         con.write_text(t.no_interest_screen, line_end::newline);
         print_line(t.no_interest_printer);
@@ -154,10 +160,7 @@ void Kestrin::show_results() {
     print_empty_lines(2);
     empty_line();
     empty_line();
-    for (int area : list_75) {
-        con.write_text(area_names[static_cast<std::size_t>(area)], line_end::newline);
-        print_line(area_names[static_cast<std::size_t>(area)]);
-    }
+    list_areas(list_75);
     for (int i = 0; i < t.lines_before_closing; ++i) empty_line();
     con.write_text(t.closing_line, line_end::newline);
     print_empty_lines(t.lines_before_closing);

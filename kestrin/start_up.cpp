@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "console/cp437.hpp"
 #include "kestrin/kestrin.hpp"
 
 namespace kestrin {
@@ -11,9 +12,7 @@ using console::line_end;
 
 namespace {
 
-// Code page 437 double-line box pieces.
-constexpr char top_left = '\xC9', top_right = '\xBB', bottom_left = '\xC8', bottom_right = '\xBC';
-constexpr char horizontal = '\xCD', vertical = '\xBA';
+using namespace console::double_box;
 constexpr int box_inside = 35;
 
 std::array<std::string, 5> title_box() {
