@@ -88,7 +88,7 @@ test)
     build build -DWARNINGS_AS_ERRORS=ON
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     build build-asan -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON
-    ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+    ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE valgrind
     run_fuzzers
     check_package
     # The benchmark only has to run; its figures never fail the build.

@@ -70,6 +70,10 @@ key_decoder::result key_decoder::scan_utf8() const {
         if (!is_continuation(bytes_[i])) return {scan::whole, i, key_none};
         cp = (cp << 6) | (bytes_[i] & 0x3F);
     }
+    // Overlong forms, surrogates and code points past U+10FFFF are no characters: an overlong
+    // letter must not answer a prompt as the letter would.
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return {scan::whole, length, key_none};
     auto byte = unicode_to_cp437(cp);
     return {scan::whole, length, byte ? *byte : key_none};
 }

@@ -73,6 +73,14 @@ void on_fatal_signal(int sig) {
     errno = saved;
 }
 
+void install(int sig, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(sig, &action, nullptr);
+}
+
 void on_stop(int) {
     int saved = errno;
     leave_raw_mode();
@@ -89,10 +97,7 @@ void on_stop(int) {
         wake();
     }
     // Running again after `fg`.
-    struct sigaction again {};
-    again.sa_handler = on_stop;
-    sigemptyset(&again.sa_mask);
-    sigaction(SIGTSTP, &again, nullptr);
+    install(SIGTSTP, on_stop);
     errno = saved;
 }
 
@@ -111,15 +116,17 @@ void on_resize(int) {
     errno = saved;
 }
 
-void install(int sig, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(sig, &action, nullptr);
-}
+// Every signal whose default action ends the program, but SIGPIPE, SIGPROF and SIGIO: the print,
+// audio and profiling libraries that meet those set them up themselves.
+constexpr int fatal_signals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGABRT, SIGBUS,    SIGFPE, SIGILL, SIGTRAP,
+                                 SIGSYS,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGXCPU, SIGSTKFLT, SIGPWR, SIGXFSZ};
 
-constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// A signal ignored when the program started (nohup, say) stays ignored.
+bool was_ignored(int sig) {
+    struct sigaction current {};
+    sigaction(sig, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
 
 void window_size(int& rows, int& columns) {
     winsize ws{};
@@ -164,7 +171,8 @@ terminal::terminal(terminal_facts facts) : facts_(facts), renderer_(facts.mode) 
     state.raw.c_cc[VMIN] = 1;
     state.raw.c_cc[VTIME] = 0;
     if (pipe2(state.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) std::abort();
-    for (int sig : fatal_signals) install(sig, on_fatal_signal);
+    for (int sig : fatal_signals)
+        if (!was_ignored(sig)) install(sig, on_fatal_signal);
     install(SIGTSTP, on_stop);
     install(SIGCONT, on_continue);
     install(SIGWINCH, on_resize);
@@ -180,16 +188,26 @@ void terminal::restore() {
     active_ = false;
     for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) signal(sig, SIG_DFL);
     leave_raw_mode();
-    for (int sig : fatal_signals) signal(sig, SIG_DFL);
+    for (int sig : fatal_signals) {
+        struct sigaction current {};
+        sigaction(sig, nullptr, &current);
+        if (current.sa_handler == on_fatal_signal) signal(sig, SIG_DFL);
+    }
 }
 
 void terminal::write_all(const std::string& bytes) { write_raw(bytes.data(), bytes.size()); }
 
 void terminal::present(const screen& page, bool bell) {
     last_page_ = &page;
+    const bool notice_shown = !renderer_.page_fits();
     std::string out = renderer_.frame(page, rows_, columns_);
     if (bell) out += '\a';
     if (!out.empty()) write_all(out);
+    // The page is back: keys typed under the notice and still unread (during a pause) answer nothing.
+    if (notice_shown && renderer_.page_fits()) {
+        tcflush(state.in_fd, TCIFLUSH);
+        decoder_.clear();
+    }
 }
 
 void terminal::redraw() {
@@ -241,28 +259,38 @@ bool terminal::wait_for_input(std::optional<time_point> deadline) {
     for (;;) {
         pollfd fds[2] = {{state.in_fd, POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}};
         if (poll_until(fds, 2, deadline) == 0) return false;
-        if (fds[1].revents) handle_signals();
+        // A signal that came with the input has run its handler but may be missing from revents:
+        // the flags tell. A redraw may have discarded the waiting input: look again before reading.
+        if (fds[1].revents || state.resized || state.continued) {
+            handle_signals();
+            continue;
+        }
         if (fds[0].revents) return true;
     }
 }
 
 void terminal::sleep_until(time_point when) {
-    // Only signals end the wait early; typed keys stay queued in the terminal.
+    // Only signals and a hangup end the wait early; typed keys stay queued in the terminal, so
+    // the terminal is watched for nothing but its hangup (reported whatever the events asked).
     while (now() < when) {
-        pollfd fd{state.wake_pipe[0], POLLIN, 0};
-        if (poll_until(&fd, 1, when) > 0) handle_signals();
+        pollfd fds[2] = {{state.wake_pipe[0], POLLIN, 0}, {state.in_fd, 0, 0}};
+        if (poll_until(fds, 2, when) == 0) continue;
+        if (fds[1].revents) end_without_terminal();
+        if (fds[0].revents) handle_signals();
     }
+}
+
+void terminal::end_without_terminal() {
+    restore();
+    std::_Exit(1);
 }
 
 void terminal::read_input() {
     char buffer[256];
     ssize_t n = ::read(state.in_fd, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (n <= 0) {
-        // The terminal has gone (hung up or closed): nothing more can happen.
-        restore();
-        std::_Exit(1);
-    }
+    // The terminal has gone (hung up or closed): nothing more can happen.
+    if (n <= 0) end_without_terminal();
     // Keys typed while the size notice shows are dropped, so nothing is answered unseen.
     if (!renderer_.page_fits()) return;
     decoder_.push(std::string_view(buffer, static_cast<std::size_t>(n)), now());

@@ -48,6 +48,8 @@ private:
     // Waits for input or a signal until `deadline` (forever when empty); false on timeout.
     bool wait_for_input(std::optional<time_point> deadline);
     void read_input();
+    // The terminal has hung up or closed: give back what can be given back and end, status 1.
+    [[noreturn]] void end_without_terminal();
     void handle_signals();
     void redraw();
     void write_all(const std::string& bytes);

@@ -51,6 +51,8 @@ TEST(KeyDecoder, MapsBytesToKeys) {
         {"stray continuation byte", "\x80" "a", {0, 'a'}},
         {"broken utf-8", "\xc3" "a", {0, 'a'}},
         {"truncated utf-8", "\xe2\x95", {0}},
+        {"overlong letter", "\xe0\x81\xa6" "a", {0, 'a'}},
+        {"overlong digit in four bytes", "\xf0\x80\x80\xb1", {0}},
     };
     for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
 }

@@ -1,0 +1,136 @@
+#pragma once
+// What the reliability tests share: either program by name, what the kernel says about a process
+// (CPU time, context switches, peak memory, children left behind), and whether the terminal was
+// given back as it was found.
+
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/e2e/binary_run.hpp"
+
+namespace e2e {
+
+enum class program { kestrin, brelmont };
+
+inline const char* binary_of(program p) { return p == program::kestrin ? KESTRIN_BINARY : BRELMONT_BINARY; }
+inline const char* name_of(program p) { return p == program::kestrin ? "kestrin" : "brelmont"; }
+
+// Sanitizer builds hold freed memory in quarantine: peak memory then measures the sanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized_build = true;
+#else
+constexpr bool sanitized_build = false;
+#endif
+
+// The first prompt of each program, the last text drawn on its first page.
+inline bool wait_for_first_prompt(program which, pty_session& p) {
+    if (which == program::kestrin) return wait_for_title(p);
+    return p.wait_for_text(22, 24, "Do you want instructions ? (Y/N)");
+}
+
+// brelmont's question `n`, waiting for its answer.
+inline bool shows_question(const vterm_screen& s, int n) {
+    return s.trimmed_row(2) == std::string(33, ' ') + "Question #  " + std::to_string(n) &&
+           s.text(20, 27, 24) == "Press <A> <B> <C> <D>  <";
+}
+
+// The lines of a /proc file.
+inline std::vector<std::string> proc_lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The fields of /proc/PID/stat after the command name, numbered as proc(5) numbers them.
+inline std::vector<std::string> stat_fields(pid_t pid) {
+    std::vector<std::string> lines = proc_lines("/proc/" + std::to_string(pid) + "/stat");
+    if (lines.empty()) return {};
+    std::istringstream rest(lines.front().substr(lines.front().rfind(')') + 2));
+    std::vector<std::string> fields(3); // pid and comm stand before the first kept field
+    for (std::string f; rest >> f;) fields.push_back(f);
+    return fields;
+}
+
+// User plus system time the process has used so far, in clock ticks; -1 when it is gone.
+inline long cpu_ticks(pid_t pid) {
+    std::vector<std::string> f = stat_fields(pid);
+    return f.size() > 15 ? std::stol(f[14]) + std::stol(f[15]) : -1;
+}
+
+// A "Name: value" number from /proc/PID/status (or a task's status); -1 when missing.
+inline long status_number(const std::string& status_path, const std::string& name) {
+    for (const std::string& line : proc_lines(status_path))
+        if (line.starts_with(name + ":")) return std::stol(line.substr(name.size() + 1));
+    return -1;
+}
+
+// Voluntary and involuntary context switches of all the process's threads together.
+inline long context_switches(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return -1;
+    long total = 0;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string status = tasks + "/" + entry->d_name + "/status";
+        total += status_number(status, "voluntary_ctxt_switches") + status_number(status, "nonvoluntary_ctxt_switches");
+    }
+    closedir(dir);
+    return total;
+}
+
+// The process's peak resident memory so far, in kB.
+inline long peak_memory_kb(pid_t pid) { return status_number("/proc/" + std::to_string(pid) + "/status", "VmHWM"); }
+
+// Makes this test process the reaper of every orphan below it, so that whatever a program leaves
+// running when it ends turns up as a child of this process.
+class descendant_watch {
+public:
+    descendant_watch() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~descendant_watch() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+
+    // Children of this process still alive; ended ones are reaped on the way.
+    static std::vector<pid_t> left_running() {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        std::vector<pid_t> alive;
+        DIR* dir = opendir("/proc");
+        if (!dir) return alive;
+        while (dirent* entry = readdir(dir)) {
+            const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
+            if (pid <= 0) continue;
+            std::vector<std::string> f = stat_fields(pid);
+            if (f.size() > 4 && std::stol(f[4]) == getpid() && f[3] != "Z") alive.push_back(pid);
+        }
+        closedir(dir);
+        return alive;
+    }
+};
+
+// No core files from the crash signals the tests send.
+inline void forbid_core_files() {
+    rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+// The terminal as it was before the program: cooked modes, main screen, cursor shown, plain pen,
+// autowrap on. Probes the emulator, so it comes last.
+inline void expect_terminal_given_back(pty_session& p) {
+    vterm_screen& s = p.screen();
+    EXPECT_TRUE(same_modes(p.modes(), p.initial_modes())) << "the terminal's modes were not restored";
+    EXPECT_FALSE(s.alternate_screen());
+    EXPECT_TRUE(s.cursor_visible());
+    EXPECT_EQ(s.pen(), cell{}) << s.pen();
+    EXPECT_TRUE(wraps_long_lines(s)) << "autowrap is still off";
+}
+
+} // namespace e2e
