@@ -20,6 +20,11 @@ struct binary_run {
     pty_session session;
 };
 
+// kestrin with nothing but a terminal.
+struct kestrin_run : binary_run {
+    explicit kestrin_run(const run_settings& settings = {}) : binary_run(KESTRIN_BINARY, {}, settings) {}
+};
+
 // The non-blank rows of the screen as text, top to bottom.
 std::vector<std::string> visible_lines(const vterm_screen& screen);
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/kestrin_run.hpp"
+#include "tests/e2e/binary_run.hpp"
 #include "tests/e2e/sgr_scan.hpp"
 
 namespace e2e {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/kestrin_run.hpp"
+#include "tests/e2e/binary_run.hpp"
 
 namespace e2e {
 namespace {

@@ -9,22 +9,6 @@ colour palette_colour(int index) { return colour{false, true, index, 0}; }
 
 const terminal_environment truecolour_terminal = {"TERM=xterm-256color", "COLORTERM=truecolor"};
 
-namespace {
-
-session_options kestrin_options(const return_stub& stub, const run_settings& settings) {
-    session_options options{stub.wrap(KESTRIN_BINARY),
-                            {"PATH=" + stub.path_variable(), "HOME=" + stub.directory()},
-                            settings.rows,
-                            settings.columns,
-                            settings.stderr_to_pipe,
-                            settings.job_control};
-    options.environment.insert(options.environment.end(), settings.terminal.begin(), settings.terminal.end());
-    return options;
-}
-
-} // namespace
-
-kestrin_run::kestrin_run(const run_settings& settings) : session(kestrin_options(stub, settings)) {}
 
 bool wait_for_title(pty_session& session) {
     return session.wait_for_text(17, 24, "Do you need instructions? (Y/N)");

@@ -1,6 +1,6 @@
 #pragma once
-// One run of the built kestrin in a pseudo-terminal, started from the RETURN stub's wrapper,
-// and what its screens are checked against.
+// How the built programs are run in a pseudo-terminal, and what kestrin's screens are checked
+// against.
 
 #include <cstdint>
 #include <functional>
@@ -32,15 +32,6 @@ struct run_settings {
     int columns = 80;
     bool stderr_to_pipe = false;
     bool job_control = true;
-};
-
-struct kestrin_run {
-    explicit kestrin_run(const run_settings& settings = {});
-
-    const vterm_screen& screen() const { return session.screen(); }
-
-    return_stub stub;
-    pty_session session;
 };
 
 // The title screen's question, the last text drawn on it.

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "tests/e2e/kestrin_run.hpp"
+#include "tests/e2e/binary_run.hpp"
 #include "tests/e2e/pipe_run.hpp"
 
 namespace e2e {
