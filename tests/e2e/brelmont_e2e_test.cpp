@@ -58,19 +58,8 @@ TEST(BrelmontStart, TitleOfferWithOneBellPerRefusedKeyAndTheInstructionBox) {
                                               : plain(x, colours::light_green, colours::black);
                             }),
               "");
-    const screen_image title_screen = s.image();
-
-    // A letter, a digit, Enter, Esc and an arrow key: a bell each, nothing else.
-    const std::string refused[] = {"x", "5", "\r", "\x1b", "\x1b[A"};
-    for (int i = 0; i < 5; ++i) {
-        if (refused[i] == "\x1b")
-            p.send_escape();
-        else
-            p.send(refused[i]);
-        ASSERT_TRUE(p.wait_for_bells(i + 1)) << "key " << i;
-        ASSERT_TRUE(p.wait_quiet());
-        EXPECT_EQ(first_difference(s.image(), title_screen), "") << "key " << i;
-    }
+    expect_each_key_only_beeps(p, refused_keys);
+    if (::testing::Test::HasFatalFailure()) return;
 
     p.send("y");
     ASSERT_TRUE(p.wait_for_text(24, 35, "GOOD LUCK")) << s.dump();

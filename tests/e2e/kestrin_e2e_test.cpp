@@ -58,18 +58,8 @@ TEST(KestrinTitle, RefusedKeysOnlyBeepThenYShowsBothInstructionPages) {
     const vterm_screen& s = run.screen();
     ASSERT_TRUE(wait_for_title(p));
     ASSERT_TRUE(p.wait_quiet());
-    const screen_image title = s.image();
-
-    // A letter, a digit, Enter, Esc and an arrow key.
-    const std::string refused[] = {"x", "5", "\r", "\x1b", "\x1b[A"};
-    for (int i = 0; i < 5; ++i) {
-        if (refused[i] == "\x1b")
-            p.send_escape();
-        else
-            p.send(refused[i]);
-        ASSERT_TRUE(p.wait_for_bells(i + 1)) << "key " << i;
-        EXPECT_EQ(first_difference(s.image(), title), "") << "key " << i;
-    }
+    expect_each_key_only_beeps(p, refused_keys);
+    if (::testing::Test::HasFatalFailure()) return;
 
     p.send("y");
     ASSERT_TRUE(p.wait_for_text(24, 25, first_page_prompt)) << s.dump();

@@ -1,5 +1,7 @@
 #include "tests/e2e/kestrin_run.hpp"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 namespace e2e {
@@ -9,6 +11,23 @@ colour palette_colour(int index) { return colour{false, true, index, 0}; }
 
 const terminal_environment truecolour_terminal = {"TERM=xterm-256color", "COLORTERM=truecolor"};
 
+
+const std::vector<std::string> refused_keys = {"x", "5", "\r", "\x1b", "\x1b[A"};
+
+void expect_each_key_only_beeps(pty_session& session, const std::vector<std::string>& keys) {
+    const vterm_screen& screen = session.screen();
+    const screen_image before = screen.image();
+    const int bells = screen.bells();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == "\x1b")
+            session.send_escape();
+        else
+            session.send(keys[i]);
+        ASSERT_TRUE(session.wait_for_bells(bells + static_cast<int>(i) + 1)) << "key " << i;
+        ASSERT_TRUE(session.wait_quiet());
+        EXPECT_EQ(first_difference(screen.image(), before), "") << "key " << i;
+    }
+}
 
 bool wait_for_title(pty_session& session) {
     return session.wait_for_text(17, 24, "Do you need instructions? (Y/N)");

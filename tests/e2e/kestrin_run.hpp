@@ -50,6 +50,12 @@ bool shows_page_at(const vterm_screen& screen, const screen_image& page, int top
 // The cells for which `good` fails, the first few of them described; empty when all pass.
 std::string cells_failing(const vterm_screen& screen, const std::function<bool(int row, int column, const cell&)>& good);
 
+// A letter, a digit, Enter, Esc and an arrow key: refused at every prompt that wants a letter.
+extern const std::vector<std::string> refused_keys;
+
+// Types each key, checking that it rings the bell once and changes nothing on the screen.
+void expect_each_key_only_beeps(pty_session& session, const std::vector<std::string>& keys);
+
 // Whether the emulator wraps a line at the right margin now (it writes over the top rows).
 bool wraps_long_lines(vterm_screen& screen);
 
