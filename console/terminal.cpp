@@ -138,7 +138,23 @@ void window_size(int& rows, int& columns) {
 
 bool env_set(const char* value) { return value && *value; }
 
-int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline);
+// ppoll until `deadline` (forever when empty); the number of ready descriptors, 0 on timeout.
+int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
+    for (;;) {
+        timespec ts{};
+        timespec* timeout = nullptr;
+        if (deadline) {
+            auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - std::chrono::steady_clock::now());
+            if (left.count() < 0) left = std::chrono::nanoseconds::zero();
+            ts.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+            ts.tv_nsec = static_cast<long>(left.count() % 1000000000);
+            timeout = &ts;
+        }
+        int n = ppoll(fds, count, timeout, nullptr);
+        if (n >= 0) return n;
+        if (errno != EINTR) return 0;
+    }
+}
 
 } // namespace
 
@@ -219,12 +235,9 @@ void terminal::handle_signals() {
     char drain[64];
     while (::read(state.wake_pipe[0], drain, sizeof drain) > 0) {
     }
-    if (state.resized) {
+    // A new size, or the terminal back after a stop: measure it and draw everything again.
+    if (state.resized || state.continued) {
         state.resized = 0;
-        window_size(rows_, columns_);
-        redraw();
-    }
-    if (state.continued) {
         state.continued = 0;
         window_size(rows_, columns_);
         redraw();
@@ -232,28 +245,6 @@ void terminal::handle_signals() {
 }
 
 time_point terminal::now() { return std::chrono::steady_clock::now(); }
-
-namespace {
-
-// ppoll until `deadline` (forever when empty); the number of ready descriptors, 0 on timeout.
-int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
-    for (;;) {
-        timespec ts{};
-        timespec* timeout = nullptr;
-        if (deadline) {
-            auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - std::chrono::steady_clock::now());
-            if (left.count() < 0) left = std::chrono::nanoseconds::zero();
-            ts.tv_sec = static_cast<time_t>(left.count() / 1000000000);
-            ts.tv_nsec = static_cast<long>(left.count() % 1000000000);
-            timeout = &ts;
-        }
-        int n = ppoll(fds, count, timeout, nullptr);
-        if (n >= 0) return n;
-        if (errno != EINTR) return 0;
-    }
-}
-
-} // namespace
 
 bool terminal::wait_for_input(std::optional<time_point> deadline) {
     for (;;) {

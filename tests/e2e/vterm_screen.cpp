@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vterm.h>
 
+#include "console/cp437.hpp"
+
 namespace e2e {
 namespace {
 
@@ -17,24 +19,6 @@ colour colour_of(const VTermColor& c, bool background) {
     else
         out.rgb = static_cast<std::uint32_t>(c.rgb.red) << 16 | static_cast<std::uint32_t>(c.rgb.green) << 8 | c.rgb.blue;
     return out;
-}
-
-void append_utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::string position(int row, int column) {
@@ -130,7 +114,7 @@ cell vterm_screen::at(int row, int column) const {
     cell out;
     if (raw.chars[0] != 0) {
         out.glyph.clear();
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) append_utf8(out.glyph, raw.chars[i]);
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) console::append_utf8(out.glyph, raw.chars[i]);
     }
     out.fg = colour_of(raw.fg, false);
     out.bg = colour_of(raw.bg, true);
