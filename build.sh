@@ -9,13 +9,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build pkg-config dpkg-dev libgtest-dev libncurses-dev libvterm-dev
-          libasound2-dev libcups2-dev cups cups-client cups-bsd clang libclang-rt-14-dev valgrind)
+# What building and running the programs needs; the tests need the rest.
+run_packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libcups2-dev)
+test_packages=(dpkg-dev libgtest-dev libvterm-dev cups cups-client cups-bsd clang libclang-rt-14-dev
+               valgrind lintian devscripts)
 fuzz_seconds=${FUZZ_SECONDS:-30}
 
+# install_missing PACKAGE...
 install_missing() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -23,22 +26,28 @@ install_missing() {
         apt-get update -q
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
     else
-        echo "Missing packages. Install them with:" >&2
-        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        local sudo=
+        command -v sudo >/dev/null && sudo="sudo "
+        echo "Missing packages. Install them as root with:" >&2
+        echo "  ${sudo}apt-get install -y ${missing[*]}" >&2
         exit 1
     fi
 }
 
-# build DIR [cmake options...]
+# build DIR [cmake options...]: a folder configured by hand keeps the generator it was made with.
 build() {
-    local dir=$1
+    local dir=$1 generator=()
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir"
+    [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+    cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" --parallel
 }
 
+# Everything the test command builds: tests, tools and benchmark.
+everything=(-DBUILD_TESTING=ON -DBUILD_TOOLS=ON -DBUILD_BENCH=ON)
+
 run_fuzzers() {
-    CC=clang CXX=clang++ build build-fuzz -DFUZZING=ON -DBUILD_TESTING=OFF
+    CC=clang CXX=clang++ build build-fuzz -DFUZZING=ON
     local pids=() target
     for target in keys line_editor screen menu_entry bank; do
         mkdir -p "build-fuzz/corpus/$target"
@@ -79,15 +88,16 @@ case "${1:-}" in
 run)
     program="${2:-kestrin}"
     case "$program" in kestrin | brelmont) ;; *) echo "usage: $0 run kestrin|brelmont" >&2; exit 2 ;; esac
-    install_missing
-    build build
-    exec "build/bin/$program"
+    install_missing "${run_packages[@]}"
+    [ -f build-run/CMakeCache.txt ] || echo "First build: this takes about a minute." >&2
+    build build-run
+    exec "build-run/bin/$program"
     ;;
 test)
-    install_missing
-    build build -DWARNINGS_AS_ERRORS=ON
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    build build -DWARNINGS_AS_ERRORS=ON "${everything[@]}"
     ctest --test-dir build --output-on-failure -j "$(nproc)"
-    build build-asan -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON
+    build build-asan -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON -DBUILD_TESTING=ON
     ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE valgrind
     run_fuzzers
     check_package
@@ -96,8 +106,8 @@ test)
     echo "benchmark smoke run: $(grep -c '|' build/bench-smoke.md) table rows in build/bench-smoke.md"
     ;;
 bench)
-    install_missing
-    build build
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    build build "${everything[@]}"
     bench/run.sh build
     ;;
 *)

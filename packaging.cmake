@@ -2,10 +2,7 @@
 
 include(GNUInstallDirs)
 
-install(TARGETS kestrin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET brelmont)
-  install(TARGETS brelmont RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS kestrin brelmont RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Manual pages, compressed as Debian keeps them.
 find_program(GZIP gzip REQUIRED)

@@ -1,6 +1,7 @@
 #include "console/palette.hpp"
 
 #include <array>
+#include <cstring>
 
 namespace console {
 namespace {
@@ -69,6 +70,15 @@ std::string monochrome_change(const cell_style* from, const cell_style& to) {
 }
 
 } // namespace
+
+colour_mode choose_colour_mode(int terminfo_colours, const char* colorterm, const char* no_color) {
+    if ((no_color && *no_color) || terminfo_colours < 8) return colour_mode::monochrome;
+    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+        return colour_mode::truecolour;
+    if (terminfo_colours >= 256) return colour_mode::indexed256;
+    if (terminfo_colours >= 16) return colour_mode::ansi16;
+    return colour_mode::ansi8;
+}
 
 rgb cga_colour(int colour) { return cga[colour & 15]; }
 

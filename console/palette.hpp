@@ -12,6 +12,9 @@ struct rgb {
     std::uint8_t r, g, b;
 };
 
+// Chooses how colours are sent from the terminal's colour count and COLORTERM / NO_COLOR.
+colour_mode choose_colour_mode(int terminfo_colours, const char* colorterm, const char* no_color);
+
 rgb cga_colour(int colour);
 
 // The xterm 256-colour entry nearest to a PC colour.

@@ -158,15 +158,6 @@ int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
 
 } // namespace
 
-colour_mode choose_colour_mode(int terminfo_colours, const char* colorterm, const char* no_color) {
-    if (env_set(no_color) || terminfo_colours < 8) return colour_mode::monochrome;
-    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
-        return colour_mode::truecolour;
-    if (terminfo_colours >= 256) return colour_mode::indexed256;
-    if (terminfo_colours >= 16) return colour_mode::ansi16;
-    return colour_mode::ansi8;
-}
-
 terminal_probe probe_terminal() {
     if (!isatty(0) || !isatty(1)) return {std::nullopt, "standard input and output must be a terminal"};
     const char* term = std::getenv("TERM");

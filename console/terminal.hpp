@@ -26,8 +26,6 @@ struct terminal_probe {
 };
 terminal_probe probe_terminal();
 
-// Chooses how colours are sent from the terminal's colour count and COLORTERM / NO_COLOR.
-colour_mode choose_colour_mode(int terminfo_colours, const char* colorterm, const char* no_color);
 
 class terminal final : public terminal_device, public clock_device {
 public:

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "console/palette.hpp"
-#include "console/terminal.hpp"
 
 using console::cell_style;
 using console::colour_mode;
