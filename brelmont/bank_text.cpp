@@ -14,36 +14,36 @@ const std::string_view bank_text = R"bank( "Which two settlers gave their names 
  "The Calder Land Company rested its claim to the Tamsey valley on an old grant   of 1819. To whom was that grant first made","Cyrus Calder","Amos Quillfeather","Major Ephraim Vane","Judge Rufus Ashgrove",C
  "Which territorial surveyor mapped the Tamsey valley in 1849","Amos Quillfeather","Ezra Haddon","Thaddeus Coyle","Harlan Duckett",A
  "Who came from Port Ransome in 1853 as the Calder Land Company's agent","Ezra Haddon","Warren Stilling","Barnaby Stroud","Silas Pym",D
- "In 1853, what did the Calder Land Company demand of the settlers of Brelmont","A tenth of every harvest","Rent of two dollars an acre","A share of the mill's profits","That they quit the valley",B
- "In what year did Lydia Farrow print the first issue of the Brelmont Clarion","1852","1856","1861","1854",D
+ "In 1853, what did the Calder Land Company demand of the settlers of Brelmont","A tenth of every harvest","Rent of two dollars an acre","A share of the mill's profits","Ten days' work on its roads",B
+ "In what year did Lydia Farrow print the first issue of the Brelmont Clarion","1852","1854","1856","1861",B
  "In which town did Barnaby Stroud publish the Ossory Sentinel","Dunmere","Brelmont","Port Ransome","Miller's Ford",A
  "Which county clerk entered the company's claim in the Ossory land book in 1855","Silas Pym","Warren Stilling","Ezra Haddon","Harlan Duckett",C
- "On what date did the people of Brelmont vote to leave Ossory County","January 14, 1857","September 9, 1856","December 20, 1856","March 4, 1856",D
+ "On what date did the people of Brelmont vote to leave Ossory County","March 4, 1856","September 9, 1856","December 20, 1856","January 14, 1857",A
  "Where was the town meeting held that created the Free Township of Brelmont","Brell's grist mill","The Dunmere court house","The Clarion print shop","Montgrave's schoolhouse",A
  "Who wrote the Brelmont Declaration, which told the world that the valley had    left Ossory County","Josiah Brell","Lydia Farrow","Hester Montgrave","Thaddeus Coyle",C
- "What did the Free Township's mill notes promise to pay the bearer","Silver dollars","An acre on the Tamsey","A year of the Clarion","Flour from Brell's mill",D
+ "What did the notes printed by the Free Township promise to pay the bearer","Silver from Port Ransome","An acre on the Tamsey","A year of the Clarion","Flour from Brell's mill",D
  "What mocking name did the Ossory Sentinel give the Free Township","The Flour Kingdom","The Mud Republic","The Paper Township","The Tamsey Rebellion",B
  "In June 1856, instead of fighting a duel, Lydia Farrow challenged the editor    of the Sentinel to a gentler contest. What was it","A horse race","A rowing race on the Tamsey","A debate on the land question","A spelling match",D
  "Which word did Barnaby Stroud misspell to lose that contest","Secession","Indefeasible","Quillfeather","Recognizance",B
  "Who was captain of the Tamsey Rifles, the militia of the Free Township","Orrin Whitcomb","Josiah Brell","Harlan Duckett","Warren Stilling",A
  "Why did Sheriff Duckett lead a posse to Miller's Ford in September 1856","To arrest Lydia Farrow","To seize the Clarion's press","To serve eviction writs","To collect the county tax",C
- "The Battle of Miller's Ford was over in about twenty minutes and had only one   casualty. Who or what was it","Sheriff Duckett's horse","A mule named Gideon","Captain Whitcomb's hat","The wheel of Brell's mill",B
- "In December 1856, letters showing that Silas Pym had bribed the county clerk    were found in the clerk's own hatbox. Who found them","Prudence Quillfeather","Lydia Farrow","Sheriff Harlan Duckett","His housekeeper, Martha Oakley",D
- "On what date did the Free Township vote to dissolve itself","January 14, 1857","March 4, 1856","December 20, 1856","May 11, 1857",A
- "Where was Brell tried","At the Port Ransome court","At the Dunmere court house","In Montgrave's schoolhouse","At the territorial capital",B
+ "The Battle of Miller's Ford was over in about twenty minutes and had only one   casualty. Who or what was it","A horse named Sultan","Captain Whitcomb's hat","The sheriff's wagon","A mule named Gideon",D
+ "In December 1856, letters showing that Silas Pym had bribed the county clerk    were found in the clerk's own hatbox. Who found them","Lydia Farrow","Harlan Duckett","Prudence Quillfeather","Martha Oakley",D
+ "On what date did the Free Township vote to dissolve itself","March 4, 1856","December 20, 1856","January 14, 1857","May 11, 1857",C
  "Who defended Josiah Brell against the charge of sedition in May 1857","Warren Stilling","Rufus Ashgrove","Thaddeus Coyle","Brell himself",C
- "Which witness saved Brell by producing her late father's field notebook         from the survey of 1849","Hester Montgrave","Lydia Farrow","Martha Oakley","Prudence Quillfeather",D
+ "Where was Brell tried","At the Port Ransome court","At the Dunmere court house","In Montgrave's schoolhouse","At the territorial capital",B
+ "Which witness saved Brell by producing her late father's field notebook from    the survey of 1849","Hester Montgrave","Lydia Farrow","Martha Oakley","Prudence Quillfeather",D
  "According to the notebook, where did the east line of the Vane Grant really run","Along Cobb's Creek","Along the Tamsey River","Through Miller's Ford","Along the Larrow River",A
- "How long did the jury take to find Josiah Brell not guilty","Twenty minutes","Two whole days","Forty minutes","Four hours",C
- "What became of Silas Pym, the Calder company's agent, once the Hatbox Letters   had been read out in court","He served two years for forgery","He fled down the Larrow River","He bought the Ossory Sentinel","He joined the Tamsey Rifles",B
+ "How long did the jury take to find Josiah Brell not guilty","Twenty minutes","Forty minutes","Four hours","Two whole days",B
+ "What became of Silas Pym, the Calder company's agent, once the Hatbox Letters   had been read out in court","He served two years for forgery","He bought the Ossory Sentinel","He joined the Tamsey Rifles","He fled down the Larrow River",D
  "Who was elected the first mayor of the town of Brelmont in 1859","Josiah Brell","Orrin Whitcomb","Thaddeus Coyle","Hester Montgrave",B
  "In 1862, to the surprise of the whole county, Lydia Farrow married. Who was     the bridegroom","Barnaby Stroud","Thaddeus Coyle","Orrin Whitcomb","Warren Stilling",A
  "What words were cut into the stone set up at Miller's Ford in 1876","Remember the Mud Republic","Here Gideon stood firm","Here nobody died","Flour and freedom",C
  "Outstanding! You know the Brelmont affair quite as well as Lydia Farrow did."
- "Very good indeed. Even Judge Ashgrove could not have followed the case better."
- "A fine score. You have clearly read your Clarion, if not every page."
+ "Very good indeed. Thaddeus Coyle could hardly have argued Brell's case better."
+ "A fine score. You have surely read the story, though not every page."
  "Not bad at all! A little more reading would make you a true Brelmont scholar."
- "You know the outline of the story. Why not spend an evening with the old        Clarion?"
+ "You know the outline of the story. Read it again and learn its names and        details."
  "The Brelmont affair has kept most of its secrets from you this round. Cheer up! Remember that even Barnaby Stroud once lost a famous spelling match. Read       up and try it again."
 )bank";
 

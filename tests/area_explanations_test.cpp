@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -131,6 +132,21 @@ TEST(AreaExplanations, SampleNamesAreCapitalsAndFitTheirColumns) {
                 EXPECT_LE(row.right_name.size(), 52u);
                 EXPECT_TRUE(occupation_name(row.right_name));
                 EXPECT_TRUE(seen.insert(row.right_name).second) << "repeated";
+            }
+        }
+    }
+}
+
+// An occupation shown under two areas would tell the user two different things.
+TEST(AreaExplanations, NoOccupationIsListedUnderTwoAreas) {
+    std::map<std::string_view, std::size_t> area_of;
+    for (std::size_t i = 0; i < area_explanations.size(); ++i) {
+        for (const auto& row : area_explanations[i].sample_rows) {
+            for (const auto name : {row.left_name, row.right_name}) {
+                if (name.empty()) continue;
+                const auto [at, inserted] = area_of.emplace(name, i + 1);
+                EXPECT_TRUE(inserted || at->second == i + 1)
+                    << name << " under areas " << at->second << " and " << i + 1;
             }
         }
     }
