@@ -4,16 +4,22 @@
 #   ./build.sh run brelmont    set up, build and start brelmont
 #   ./build.sh test            set up, build and run every test: the suite, the suite again
 #                              under AddressSanitizer and UBSan, the fuzzers for a bounded time,
-#                              the Debian package installed and started, and a benchmark smoke run
+#                              the Debian package installed and started, a benchmark smoke run,
+#                              and the web edition in headless Chromium
 #   ./build.sh bench           set up, build and run the benchmark (figures as Markdown)
+#   ./build.sh web             set up and build the web edition, a static site in build-web/site/
+#   ./build.sh serve           build the web edition and serve it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and running the programs needs; the tests need the rest.
 run_packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libcups2-dev)
 test_packages=(dpkg-dev libgtest-dev libvterm-dev cups cups-client cups-bsd clang libclang-rt-14-dev
-               valgrind lintian devscripts)
+               valgrind lintian devscripts screen tmux locales)
 fuzz_seconds=${FUZZ_SECONDS:-30}
+# The web edition: Debian's emscripten, and npm packages pinned by package-lock.json.
+web_packages=(cmake ninja-build emscripten node-acorn)
+web_test_packages=(chromium)
 
 # install_missing PACKAGE...
 install_missing() {
@@ -67,21 +73,66 @@ run_fuzzers() {
     return $failed
 }
 
-# The package installed (on CI, on the machine; elsewhere unpacked in a throwaway root) and started.
+# The two packages checked as Debian checks them, then installed (on CI, on the machine; elsewhere
+# unpacked in a throwaway root) and started.
 check_package() {
+    rm -f build/*.deb
     (cd build && cpack -G DEB >/dev/null)
-    local deb root
-    deb=$(ls build/kestrin-brelmont_*.deb)
+    local debs=(build/kestrin_*.deb build/brelmont_*.deb) unpacked root deb
+    lintian --fail-on error,warning "${debs[@]}"
+    unpacked=$(mktemp -d)
+    for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$unpacked"; done
+    # This release's C start-up files carry no IBT/SHSTK marking, so no program linked here can
+    # be marked for control-flow protection, whatever it was compiled with.
+    hardening-check --quiet --nocfprotection "$unpacked/usr/bin/kestrin" "$unpacked/usr/games/brelmont"
+    root=$unpacked
     if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q "./$deb" >/dev/null
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${debs[@]/#/./}" >/dev/null
         root=/
-    else
-        root=$(mktemp -d)
-        dpkg-deb -x "$deb" "$root"
     fi
     "$root/usr/bin/kestrin" --version
-    "$root/usr/bin/brelmont" --version
-    INSTALLED_ROOT=$root build/bin/e2e_tests --gtest_filter='Installed*'
+    "$root/usr/games/brelmont" --version
+    local log
+    log=$(mktemp)
+    INSTALLED_ROOT=$root build/bin/e2e_tests --gtest_filter='Installed*' | tee "$log"
+    # A filter that matches nothing, or tests that skip, would pass without checking the package.
+    if ! grep -q '^\[  PASSED  \] [1-9]' "$log" || grep -q '^\[  SKIPPED \]' "$log"; then
+        echo "check_package: no test of the installed programs ran to the end" >&2
+        return 1
+    fi
+}
+
+# The npm packages of package-lock.json; Node.js itself from Debian when the machine has none.
+install_npm_packages() {
+    command -v npm >/dev/null || install_missing nodejs npm
+    [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund
+}
+
+# The web edition in build-web/, and the site from it: pages, scripts, WebAssembly, xterm.js.
+build_web() {
+    install_missing "${web_packages[@]}"
+    install_npm_packages
+    # emcc runs on Node.js and finds Debian's acorn only through NODE_PATH.
+    export NODE_PATH=/usr/share/nodejs
+    [ -f build-web/CMakeCache.txt ] ||
+        emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DWARNINGS_AS_ERRORS=ON >/dev/null
+    cmake --build build-web --parallel
+    local site=build-web/site xterm=node_modules/@xterm/xterm
+    rm -rf "$site"
+    mkdir -p "$site"
+    cp web/*.html web/*.css web/*.js "$site/"
+    cp build-web/bin/kestrin.js build-web/bin/kestrin.wasm build-web/bin/brelmont.js build-web/bin/brelmont.wasm "$site/"
+    cp "$xterm/css/xterm.css" "$site/"
+    # Its source map is not shipped, so nothing points at one.
+    sed '/^\/\/# sourceMappingURL=/d' "$xterm/lib/xterm.mjs" >"$site/xterm.mjs"
+    echo "web edition: $site/"
+}
+
+# The browser tests of the web edition, against the native programs on scripted devices.
+web_tests() {
+    build_web
+    install_missing "${web_test_packages[@]}"
+    WEB_REFERENCE=build/bin/web_reference node --test web/tests/*.test.mjs
 }
 
 case "${1:-}" in
@@ -104,14 +155,22 @@ test)
     # The benchmark only has to run; its figures never fail the build.
     bench/run.sh build --runs 2 --idle-seconds 1 --idle-runs 1 --callgrind-items 5 >build/bench-smoke.md
     echo "benchmark smoke run: $(grep -c '|' build/bench-smoke.md) table rows in build/bench-smoke.md"
+    web_tests
     ;;
 bench)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     build build "${everything[@]}"
     bench/run.sh build
     ;;
+web)
+    build_web
+    ;;
+serve)
+    build_web
+    exec node web/serve.mjs build-web/site "${PORT:-8080}"
+    ;;
 *)
-    echo "usage: $0 run kestrin|brelmont | $0 test | $0 bench" >&2
+    echo "usage: $0 run kestrin|brelmont | $0 test | $0 bench | $0 web | $0 serve" >&2
     exit 2
     ;;
 esac

@@ -36,9 +36,9 @@ double count_instructions(const std::string& valgrind, const program_under_test&
     // Its messages go to a file, not over the screen being compared.
     traced.argv = {valgrind, "--tool=callgrind", "-q", "--log-file=" + log_file, "--callgrind-out-file=" + out_file,
                    binary};
-    run_session(traced, keys, expected, keys.size() - 1, valgrind_patience, [&](pty_program& run) {
-        run.type(keys.substr(keys.size() - 1));
-        if (!run.wait_exit(valgrind_patience)) throw std::runtime_error(binary + " did not end under callgrind");
+    run_session(traced, keys, expected, keys.size() - 1, valgrind_patience, [&](pty_session& run) {
+        run.send(keys.substr(keys.size() - 1));
+        if (!run.wait_for_exit(valgrind_patience)) throw std::runtime_error(binary + " did not end under callgrind");
     });
     const double total = total_of(out_file);
     std::remove(out_file.c_str());

@@ -1,65 +1,43 @@
 #include "bench/page_trace.hpp"
 
+#include "console/scripted.hpp"
+#include "testing/scripted_run.hpp"
+
 namespace bench {
 namespace {
 
-struct keys_used_up {};
-struct program_started {};
-
-// Every present() recorded, keys from a string, a clock that jumps, silent speaker and printer.
-class tracing_devices final : public console::terminal_device,
-                              public console::clock_device,
-                              public console::speaker_device,
-                              public console::printer_device,
-                              public console::launcher_device {
+// The scripted terminal, with every present() recorded, grouped by the key that came before.
+class frame_recorder final : public console::terminal_device {
 public:
-    explicit tracing_devices(std::string_view keys) : keys_(keys), groups_(1) {}
+    explicit frame_recorder(console::scripted_devices& dev) : dev_(dev), groups_(1) {}
 
-    console::devices all() { return console::devices{*this, *this, *this, *this, *this}; }
     std::vector<key_frames> groups() && { return std::move(groups_); }
 
-    void present(const console::screen& page, bool) override { groups_.back().frames.push_back(page); }
+    void present(const console::screen& page, bool bell) override {
+        groups_.back().frames.push_back(page);
+        dev_.present(page, bell);
+    }
     std::optional<console::key> next_key(bool wait) override {
-        // Keys are typed only when the program waits, so a poll finds none.
-        if (!wait) return std::nullopt;
-        if (next_ == keys_.size()) throw keys_used_up{};
-        groups_.emplace_back();
-        return static_cast<console::key>(keys_[next_++]);
+        std::optional<console::key> k = dev_.next_key(wait);
+        if (k) groups_.emplace_back();
+        return k;
     }
-    unsigned char equipment_byte() const override { return 32; }
-    void restore() override {}
-
-    console::time_point now() override { return clock_; }
-    void sleep_until(console::time_point when) override { clock_ = std::max(clock_, when); }
-
-    void sound(double, double) override {}
-    void close() override {}
-    void write(std::string_view) override {}
-    std::optional<std::string> finish() override { return std::nullopt; }
-
-    [[noreturn]] void replace_process(std::string_view, const console::screen&,
-                                      const std::optional<std::string>&) override {
-        throw program_started{};
-    }
+    unsigned char equipment_byte() const override { return dev_.equipment_byte(); }
+    void restore() override { dev_.restore(); }
 
 private:
-    std::string keys_;
-    std::size_t next_ = 0;
+    console::scripted_devices& dev_;
     std::vector<key_frames> groups_;
-    console::time_point clock_{};
 };
 
 } // namespace
 
 std::vector<key_frames> trace_pages(std::string_view keys, const std::function<void(console::Console&)>& dialogue) {
-    tracing_devices devices(keys);
-    console::Console con(devices.all());
-    try {
-        dialogue(con);
-    } catch (const keys_used_up&) {
-    } catch (const program_started&) {
-    }
-    return std::move(devices).groups();
+    console::scripted_devices dev;
+    frame_recorder terminal(dev);
+    console::Console con(console::devices{terminal, dev, dev, dev, dev});
+    scripted::run_phase(dev, keys, [&] { dialogue(con); });
+    return std::move(terminal).groups();
 }
 
 } // namespace bench

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "bench/vterm_view.hpp"
-
 namespace bench {
 namespace {
 
@@ -15,41 +13,44 @@ double milliseconds_between(steady::time_point from, steady::time_point to) {
 
 session_result run_session(const program_under_test& program, std::string_view keys,
                            const std::vector<key_frames>& expected, std::size_t count, milliseconds patience,
-                           const std::function<void(pty_program&)>& at_end) {
+                           const std::function<void(pty_session&)>& at_end) {
     if (count >= expected.size() || count > keys.size())
         throw std::invalid_argument("the script has no frames for that many keys");
-    pty_program run({program.argv, program.environment, console::page_rows, console::page_columns});
-    vterm_view view(console::page_rows, console::page_columns);
+    pty_session run({program.argv, program.environment, console::page_rows, console::page_columns});
+    const e2e::vterm_screen& view = run.screen();
     session_result result;
 
     std::optional<steady::time_point> first;
+    // The moment the read came that completed `page` on the terminal.
     auto wait_for = [&](const console::screen& page, std::string_view what) {
         first.reset();
         if (view.shows(page, program.colours)) {
             // A key that changes nothing on the screen: whatever it sends comes at once.
-            run.read_quiet(milliseconds{50}, [&](std::string_view piece) { view.feed(piece); });
+            run.wait_quiet(milliseconds{50}, patience);
             return steady::now();
         }
-        auto shown = run.read_until(
-            [&](std::string_view piece) {
-                if (!first) first = steady::now();
-                view.feed(piece);
+        const std::size_t before = run.output().size();
+        const bool shown = run.wait_until(
+            [&] {
+                if (!first && run.output().size() > before) first = run.last_output_time();
                 return view.shows(page, program.colours);
             },
             patience);
-        if (shown) return *shown;
+        if (shown) return run.last_output_time();
         throw std::runtime_error(program.argv.back() + ": " + std::string(what) +
-                                 " not shown; first difference at " + view.difference(page, program.colours));
+                                 " not shown; first difference at " + view.difference_from(page, program.colours));
     };
 
     result.startup_ms = milliseconds_between(run.exec_time(), wait_for(expected[0].last(), "the first frame"));
-    result.first_frame_bytes = run.bytes_read();
+    result.first_frame_bytes = run.output().size();
     for (std::size_t k = 1; k <= count; ++k) {
-        const std::size_t before = run.bytes_read();
-        const steady::time_point typed = run.type(keys.substr(k - 1, 1));
+        const std::size_t before = run.output().size();
+        // Taken first: a pause of this process after the write must not shorten what is measured.
+        const steady::time_point typed = steady::now();
+        run.send(keys.substr(k - 1, 1));
         const steady::time_point done = wait_for(expected[k].last(), "the frame after key " + std::to_string(k));
         key_result r;
-        r.bytes = run.bytes_read() - before;
+        r.bytes = run.output().size() - before;
         r.frame_ms = milliseconds_between(typed, done);
         r.first_ms = first ? milliseconds_between(typed, *first) : r.frame_ms;
         result.keys.push_back(r);

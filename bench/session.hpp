@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "bench/page_trace.hpp"
-#include "bench/pty_program.hpp"
 #include "console/palette.hpp"
+#include "testing/pty_session.hpp"
 
 namespace bench {
+
+using e2e::pty_session;
+using steady = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 struct program_under_test {
     std::vector<std::string> argv;
@@ -35,6 +39,6 @@ struct session_result {
 // then hands the running program to `at_end`. Throws when a frame does not come within `patience`.
 session_result run_session(const program_under_test& program, std::string_view keys,
                            const std::vector<key_frames>& expected, std::size_t count, milliseconds patience,
-                           const std::function<void(pty_program&)>& at_end);
+                           const std::function<void(pty_session&)>& at_end);
 
 } // namespace bench

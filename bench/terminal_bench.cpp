@@ -1,6 +1,7 @@
 // kestrin, brelmont and the ncurses peer driven in a pseudo-terminal: start-up, bytes per
 // screen against their lower bound, key-to-frame latency, instructions per item, wakeups while
-// idle and peak memory. Prints a Markdown report; no figure makes it fail.
+// idle, and memory: the program's own (RssAnon) with the peak resident set (VmHWM) beside it.
+// Prints a Markdown report; no figure makes it fail.
 
 #include <cstdio>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "brelmont/bank.hpp"
 #include "brelmont/brelmont.hpp"
 #include "kestrin/kestrin.hpp"
+#include "testing/proc_figures.hpp"
 
 namespace {
 
@@ -148,26 +150,37 @@ summary item_latency(const std::vector<session_result>& runs, bool to_first_byte
     return summarise(v);
 }
 
-// At the prompt a session stopped at: context switches over `seconds`, bytes sent meanwhile,
-// and peak memory.
-struct idle_figures {
-    std::vector<double> wakeups, bytes, peak_kb;
+// A program's memory where a session stopped, over the runs: its own (RssAnon: heap, stack and
+// written data) and its peak resident set (VmHWM, shared libraries and files included).
+struct memory_figures {
+    std::vector<double> own_kb, peak_kb;
 };
 
-std::function<void(pty_program&)> measure_idle(int seconds, idle_figures& out) {
-    return [seconds, &out](pty_program& run) {
-        const process_figures before = run.figures();
-        const std::size_t bytes = run.bytes_read();
-        run.read_until([](std::string_view) { return false; }, std::chrono::seconds(seconds));
-        const process_figures after = run.figures();
-        out.wakeups.push_back(static_cast<double>(after.context_switches - before.context_switches));
-        out.bytes.push_back(static_cast<double>(run.bytes_read() - bytes));
-        out.peak_kb.push_back(static_cast<double>(after.peak_resident_kb));
-    };
+void take_memory(const pty_session& run, memory_figures& out) {
+    out.own_kb.push_back(static_cast<double>(proc::own_memory_kb(run.pid())));
+    out.peak_kb.push_back(static_cast<double>(proc::peak_resident_kb(run.pid())));
 }
 
-std::function<void(pty_program&)> peak_into(std::vector<double>& v) {
-    return [&v](pty_program& p) { v.push_back(static_cast<double>(p.figures().peak_resident_kb)); };
+std::function<void(pty_session&)> memory_into(memory_figures& out) {
+    return [&out](pty_session& run) { take_memory(run, out); };
+}
+
+// At the prompt a session stopped at: context switches over `seconds`, bytes sent meanwhile,
+// and memory then.
+struct idle_figures {
+    std::vector<double> wakeups, bytes;
+    memory_figures memory;
+};
+
+std::function<void(pty_session&)> measure_idle(int seconds, idle_figures& out) {
+    return [seconds, &out](pty_session& run) {
+        const long before = proc::context_switches(run.pid());
+        const std::size_t bytes = run.output().size();
+        run.wait_until([] { return false; }, std::chrono::seconds(seconds));
+        out.wakeups.push_back(static_cast<double>(proc::context_switches(run.pid()) - before));
+        out.bytes.push_back(static_cast<double>(run.output().size() - bytes));
+        take_memory(run, out.memory);
+    };
 }
 
 struct instruction_figures {
@@ -213,61 +226,47 @@ std::string bytes_cell(const summary& s) {
 
 int main(int argc, char** argv) try {
     const settings s = parse(argc, argv);
-#ifdef BRELMONT_BINARY
-    const std::string brelmont_binary = BRELMONT_BINARY;
-#else
-    const std::string brelmont_binary;
-#endif
-    const bool with_brelmont = !brelmont_binary.empty() && access(brelmont_binary.c_str(), X_OK) == 0;
     const bool with_callgrind = access(s.valgrind.c_str(), X_OK) == 0;
 
     // What the terminal must show after each key, and the fewest bytes that could show it.
     const auto kestrin_groups = kestrin_frames(kestrin_keys);
     const auto kestrin_lb = lower_bounds(kestrin_groups, colour_mode::truecolour);
     const auto kestrin_lb_256 = lower_bounds(kestrin_groups, colour_mode::indexed256);
-    std::string brelmont_keys;
-    std::vector<key_frames> brelmont_groups;
-    std::vector<long> brelmont_lb;
-    if (with_brelmont) {
-        const auto loaded = brelmont::load_bank(brelmont::bank_text, 32);
-        const auto& bank = std::get<brelmont::loaded_bank>(loaded).question_bank;
-        // No instructions; questions 1 and 2 answered right, Space between them.
-        brelmont_keys = std::string("N") + bank[0].answer_letter + " " + bank[1].answer_letter;
-        brelmont_groups = brelmont_frames(brelmont_keys);
-        brelmont_lb = lower_bounds(brelmont_groups, colour_mode::truecolour);
-    }
+    const auto loaded = brelmont::load_bank(brelmont::bank_text, 32);
+    const auto& bank = std::get<brelmont::loaded_bank>(loaded).question_bank;
+    // No instructions; questions 1 and 2 answered right, Space between them.
+    const std::string brelmont_keys = std::string("N") + bank[0].answer_letter + " " + bank[1].answer_letter;
+    const auto brelmont_groups = brelmont_frames(brelmont_keys);
+    const auto brelmont_lb = lower_bounds(brelmont_groups, colour_mode::truecolour);
 
     const auto ours = program(KESTRIN_BINARY, colour_mode::truecolour);
     const auto ours_256 = program(KESTRIN_BINARY, colour_mode::indexed256);
     const auto peer = program(PEER_BINARY, colour_mode::indexed256);
-    const auto brelmont = program(brelmont_binary, colour_mode::truecolour);
-    const auto nothing = [](pty_program&) {};
+    const auto brelmont = program(BRELMONT_BINARY, colour_mode::truecolour);
+    const auto nothing = [](pty_session&) {};
 
     // Ours and the peer take turns, so both meet the machine in the same state.
     std::vector<session_result> ours_runs, peer_runs, brelmont_runs;
-    std::vector<double> ours_menu_peak;
+    memory_figures ours_menu;
     for (int run = 0; run < s.runs; ++run) {
         ours_runs.push_back(
-            run_session(ours, kestrin_keys, kestrin_groups, kestrin_keys.size(), patience, peak_into(ours_menu_peak)));
+            run_session(ours, kestrin_keys, kestrin_groups, kestrin_keys.size(), patience, memory_into(ours_menu)));
         peer_runs.push_back(run_session(peer, kestrin_keys, kestrin_groups, last_item_change_key, patience, nothing));
-        if (with_brelmont)
-            brelmont_runs.push_back(
-                run_session(brelmont, brelmont_keys, brelmont_groups, brelmont_keys.size(), patience, nothing));
+        brelmont_runs.push_back(
+            run_session(brelmont, brelmont_keys, brelmont_groups, brelmont_keys.size(), patience, nothing));
     }
     // The bytes are the same in every run: one run in 256 colours, the peer's encoding.
     const session_result ours_256_run =
         run_session(ours_256, kestrin_keys, kestrin_groups, last_item_change_key, patience, nothing);
 
     idle_figures ours_idle, peer_idle, brelmont_idle;
-    std::vector<double> ours_title_peak, peer_title_peak;
+    memory_figures ours_title, peer_title;
     for (int run = 0; run < s.idle_runs; ++run) {
-        run_session(ours, kestrin_keys, kestrin_groups, 0, patience, peak_into(ours_title_peak));
-        run_session(peer, kestrin_keys, kestrin_groups, 0, patience, peak_into(peer_title_peak));
+        run_session(ours, kestrin_keys, kestrin_groups, 0, patience, memory_into(ours_title));
+        run_session(peer, kestrin_keys, kestrin_groups, 0, patience, memory_into(peer_title));
         run_session(ours, kestrin_keys, kestrin_groups, idle_keys, patience, measure_idle(s.idle_seconds, ours_idle));
         run_session(peer, kestrin_keys, kestrin_groups, idle_keys, patience, measure_idle(s.idle_seconds, peer_idle));
-        if (with_brelmont)
-            run_session(brelmont, brelmont_keys, brelmont_groups, 1, patience,
-                        measure_idle(s.idle_seconds, brelmont_idle));
+        run_session(brelmont, brelmont_keys, brelmont_groups, 1, patience, measure_idle(s.idle_seconds, brelmont_idle));
     }
 
     std::optional<instruction_figures> ours_instructions, peer_instructions;
@@ -298,14 +297,12 @@ int main(int argc, char** argv) try {
             b.lb_256 = mean_over(b.keys, bound(kestrin_lb_256));
         }
     }
-    if (with_brelmont) {
-        for (auto [name, keys] : {std::pair<std::string, std::vector<int>>{"brelmont title screen (from exec)", {0}},
-                                  {"brelmont question screen (question 2, from the feedback)", {3}},
-                                  {"brelmont feedback screen (right answer; mean of questions 1 and 2)", {2, 4}}}) {
-            screen_bytes b{name, keys, bytes_over_runs(brelmont_runs, keys), 0, {}, 0, 0};
-            b.lb = mean_over(keys, [&](int k) { return static_cast<double>(brelmont_lb[static_cast<std::size_t>(k)]); });
-            screens.push_back(b);
-        }
+    for (auto [name, keys] : {std::pair<std::string, std::vector<int>>{"brelmont title screen (from exec)", {0}},
+                              {"brelmont question screen (question 2, from the feedback)", {3}},
+                              {"brelmont feedback screen (right answer; mean of questions 1 and 2)", {2, 4}}}) {
+        screen_bytes b{name, keys, bytes_over_runs(brelmont_runs, keys), 0, {}, 0, 0};
+        b.lb = mean_over(keys, [&](int k) { return static_cast<double>(brelmont_lb[static_cast<std::size_t>(k)]); });
+        screens.push_back(b);
     }
 
     std::ostringstream out;
@@ -316,7 +313,7 @@ int main(int argc, char** argv) try {
     const summary ours_start = startup_of(ours_runs), peer_start = startup_of(peer_runs);
     out << "\n## Start-up: exec to the first complete frame (ms)\n\n| program | ms |\n|---|---|\n"
         << "| kestrin | " << describe(ours_start, 2) << " |\n| peer (ncursesw) | " << describe(peer_start, 2) << " |\n";
-    if (with_brelmont) out << "| brelmont | " << describe(startup_of(brelmont_runs), 2) << " |\n";
+    out << "| brelmont | " << describe(startup_of(brelmont_runs), 2) << " |\n";
     out << "\nkestrin / peer: " << fixed(ours_start.median / peer_start.median, 2) << "\n";
 
     out << "\n## Bytes sent to the terminal\n\n"
@@ -334,9 +331,8 @@ int main(int argc, char** argv) try {
         else
             out << " | | | | | | |\n";
     }
-    if (!with_brelmont) out << "\nbrelmont is not built yet: its screens are left out.\n";
     const int under = under_bound(ours_runs.front(), kestrin_lb) + under_bound(peer_runs.front(), kestrin_lb_256) +
-                      (with_brelmont ? under_bound(brelmont_runs.front(), brelmont_lb) : 0);
+                      under_bound(brelmont_runs.front(), brelmont_lb);
     out << "\nScreens that came in fewer bytes than their bound (each one a fault in the bound): " << under << "\n";
 
     const summary ours_first = item_latency(ours_runs, true), ours_frame = item_latency(ours_runs, false);
@@ -364,29 +360,38 @@ int main(int argc, char** argv) try {
     }
 
     const summary ow = summarise(ours_idle.wakeups), pw = summarise(peer_idle.wakeups), bw = summarise(brelmont_idle.wakeups);
-    const summary op = summarise(ours_idle.peak_kb), pp = summarise(peer_idle.peak_kb);
-    const summary ot = summarise(ours_title_peak), pt = summarise(peer_title_peak);
-    out << "\n## Idle at a prompt, and peak memory\n\n" << s.idle_runs << " runs; " << s.idle_seconds
-        << " s at item " << idle_keys << "'s prompt (brelmont: question 1's); context switches of all threads; "
-        << "peak resident set (VmHWM) then, and at the title screen.\n\n"
-        << "| program | wakeups | bytes sent | VmHWM at the prompt (kB) | VmHWM at the title (kB) |\n|---|---|---|---|---|\n"
-        << "| kestrin | " << describe(ow, 0) << " | " << describe(summarise(ours_idle.bytes), 0) << " | "
-        << describe(op, 0) << " | " << describe(ot, 0) << " |\n"
-        << "| peer | " << describe(pw, 0) << " | " << describe(summarise(peer_idle.bytes), 0) << " | "
-        << describe(pp, 0) << " | " << describe(pt, 0) << " |\n";
-    if (with_brelmont)
-        out << "| brelmont | " << describe(bw, 0) << " | " << describe(summarise(brelmont_idle.bytes), 0) << " | "
-            << describe(summarise(brelmont_idle.peak_kb), 0) << " | |\n";
-    out << "\nkestrin / peer: " << fixed(op.median / pp.median, 2) << " at the prompt, " << fixed(ot.median / pt.median, 2)
-        << " at the title. kestrin at the menu, after the whole dialogue: " << describe(summarise(ours_menu_peak), 0)
+    out << "\n## Idle at a prompt\n\n" << s.idle_runs << " runs; " << s.idle_seconds << " s at item " << idle_keys
+        << "'s prompt (brelmont: question 1's); context switches of all threads.\n\n"
+        << "| program | wakeups | bytes sent |\n|---|---|---|\n"
+        << "| kestrin | " << describe(ow, 0) << " | " << describe(summarise(ours_idle.bytes), 0) << " |\n"
+        << "| peer | " << describe(pw, 0) << " | " << describe(summarise(peer_idle.bytes), 0) << " |\n"
+        << "| brelmont | " << describe(bw, 0) << " | " << describe(summarise(brelmont_idle.bytes), 0) << " |\n";
+
+    const summary op = summarise(ours_idle.memory.own_kb), pp = summarise(peer_idle.memory.own_kb);
+    const summary ot = summarise(ours_title.own_kb), pt = summarise(peer_title.own_kb);
+    auto memory_row = [](const std::string& name, const memory_figures& at_title, const memory_figures& at_prompt) {
+        auto cell = [](const std::vector<double>& v) { return v.empty() ? std::string() : describe(summarise(v), 0); };
+        return "| " + name + " | " + cell(at_title.own_kb) + " | " + cell(at_title.peak_kb) + " | " +
+               cell(at_prompt.own_kb) + " | " + cell(at_prompt.peak_kb) + " |\n";
+    };
+    out << "\n## Memory\n\nThe program's own memory is its anonymous resident pages (RssAnon: heap, stack and the "
+           "data it wrote); the peak resident set (VmHWM) counts the shared libraries and files it maps as well. At "
+           "the title screen, and at the prompt after the idle wait.\n\n"
+           "| program | own at the title (kB) | VmHWM at the title (kB) | own at the prompt (kB) | VmHWM at the prompt "
+           "(kB) |\n|---|---|---|---|---|\n"
+        << memory_row("kestrin", ours_title, ours_idle.memory) << memory_row("peer", peer_title, peer_idle.memory)
+        << memory_row("brelmont", {}, brelmont_idle.memory);
+    out << "\nOwn memory, kestrin / peer: " << fixed(ot.median / pt.median, 2) << " at the title, "
+        << fixed(op.median / pp.median, 2) << " at the prompt. kestrin at the menu, after the whole dialogue: own "
+        << describe(summarise(ours_menu.own_kb), 0) << " kB, VmHWM " << describe(summarise(ours_menu.peak_kb), 0)
         << " kB.\n";
 
     out << "\n## Budget\n\n| figure | budget | ours | verdict |\n|---|---|---|---|\n"
         << "| start-up | <= 1.2 x peer | " << fixed(ours_start.median / peer_start.median, 2) << " x | "
         << verdict(ours_start.median <= 1.2 * peer_start.median) << " |\n"
-        << "| peak memory at the title | <= 1.2 x peer | " << fixed(ot.median / pt.median, 2) << " x | "
+        << "| own memory at the title | <= 1.2 x peer | " << fixed(ot.median / pt.median, 2) << " x | "
         << verdict(ot.median <= 1.2 * pt.median) << " |\n"
-        << "| peak memory at item " << idle_keys << " | <= 1.2 x peer | " << fixed(op.median / pp.median, 2) << " x | "
+        << "| own memory at item " << idle_keys << " | <= 1.2 x peer | " << fixed(op.median / pp.median, 2) << " x | "
         << verdict(op.median <= 1.2 * pp.median) << " |\n";
     for (const screen_bytes& b : screens)
         if (b.peer)
@@ -396,8 +401,7 @@ int main(int argc, char** argv) try {
         out << "| bytes, " << b.name << " | <= 1.3 x bound | " << fixed(b.ours.median / b.lb, 2) << " x | "
             << verdict(b.ours.median <= 1.3 * b.lb) << " |\n";
     out << "| wakeups while idle, kestrin | 0 | " << fixed(ow.max, 0) << " | " << verdict(ow.max == 0) << " |\n";
-    if (with_brelmont)
-        out << "| wakeups while idle, brelmont | 0 | " << fixed(bw.max, 0) << " | " << verdict(bw.max == 0) << " |\n";
+    out << "| wakeups while idle, brelmont | 0 | " << fixed(bw.max, 0) << " | " << verdict(bw.max == 0) << " |\n";
     out << "| key to first byte, answered item | < 1 ms | " << fixed(ours_first.median, 3) << " ms | "
         << verdict(ours_first.median < 1) << " |\n"
         << "| key to next item shown, less the click | < 1 ms | " << fixed(ours_frame.median - click_ms, 3) << " ms | "

@@ -1,6 +1,7 @@
 #pragma once
 // The quiz's questions and rating messages: the embedded text and its loader.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -9,12 +10,9 @@
 namespace brelmont {
 
 struct question_record {
-    std::string question_text; // without its closing question mark
-    std::string choice_a;
-    std::string choice_b;
-    std::string choice_c;
-    std::string choice_d;
-    char answer_letter;        // 'A'..'D'
+    std::string question_text;          // without its closing question mark
+    std::array<std::string, 4> choices; // choice_a to choice_d: the texts of choices "A" to "D"
+    char answer_letter;                 // 'A'..'D'
 };
 
 struct loaded_bank {

@@ -134,10 +134,7 @@ std::optional<std::string> read_question(const std::vector<field>& fields, quest
         return "answer letter must be A, B, C or D, found '" + answer.value + "'";
     }
     record.question_text = fields[0].value;
-    record.choice_a = fields[1].value;
-    record.choice_b = fields[2].value;
-    record.choice_c = fields[3].value;
-    record.choice_d = fields[4].value;
+    for (std::size_t i = 0; i < record.choices.size(); ++i) record.choices[i] = fields[i + 1].value;
     record.answer_letter = answer.value[0];
     return std::nullopt;
 }

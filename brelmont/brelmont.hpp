@@ -22,7 +22,7 @@ struct Brelmont {
     std::string box_top{};
     std::string box_bottom{};
     std::string box_side{};
-    int question_count = 0;
+    static constexpr int question_count = 32;
     char last_key = 0;
     // Question n is element n - 1, rating message m element m - 1.
     std::vector<question_record> question_bank{};
@@ -31,7 +31,6 @@ struct Brelmont {
     int wrong_count = 0;
     int rating = 0;
     int questions_tried = 0;
-    int question_number = 0;
 
     // The whole program: start-up once, then games until the user declines another.
     [[noreturn]] void run();

@@ -14,24 +14,15 @@ namespace {
 constexpr char escape = static_cast<char>(console::key_escape);
 constexpr std::array<std::string_view, 4> choice_labels = {"A. ", "B. ", "C. ", "D. "};
 
-// Choice 0..3 is "A".."D".
-const std::string& choice(const question_record& question, int index) {
-    const std::array<const std::string*, 4> choices = {&question.choice_a, &question.choice_b, &question.choice_c,
-                                                       &question.choice_d};
-    return *choices[static_cast<std::size_t>(index)];
-}
-
-// The row of choice 0..3: 9, 11, 13, 15.
+// The row of choice 0..3, "A".."D": 9, 11, 13, 15.
 int choice_row(int index) { return 9 + 2 * index; }
 
 } // namespace
 
 void Brelmont::run_questions() {
     questions_tried = question_count;
-    for (int n = 1; n <= question_count; ++n) {
-        question_number = n;
+    for (int n = 1; n <= question_count; ++n)
         if (!ask_question(n)) return;
-    }
 }
 
 bool Brelmont::ask_question(int n) {
@@ -54,10 +45,10 @@ bool Brelmont::ask_question(int n) {
     // The question took one or two rows; the choices start at row 9 either way.
     con.move_cursor(8, 1);
     empty_line();
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < question.choices.size(); ++i) {
         con.move_cursor(con.page().row(), 24);
-        con.write_text(choice_labels[static_cast<std::size_t>(i)], line_end::stay);
-        con.write_text(choice(question, i), line_end::newline);
+        con.write_text(choice_labels[i], line_end::stay);
+        con.write_text(question.choices[i], line_end::newline);
         if (i < 3) empty_line();
     }
     for (int i = 0; i < 3; ++i) empty_line();
@@ -119,7 +110,7 @@ void Brelmont::show_correct_answer(const question_record& question) {
     con.write_text("The correct answer is: ", line_end::stay);
     con.write_text(std::string(1, question.answer_letter), line_end::newline);
     const int index = question.answer_letter - 'A';
-    highlight_choice(choice_row(index), choice(question, index));
+    highlight_choice(choice_row(index), question.choices[static_cast<std::size_t>(index)]);
     con.set_colours(13, 0);
     con.move_cursor(23, 17);
     con.write_text("Press <ESC> to quit, <Space Bar> to continue.", line_end::stay);

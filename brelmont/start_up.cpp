@@ -39,7 +39,6 @@ std::string banner_row(std::string_view text, int column) {
 void Brelmont::run() {
     show_title();
     build_boxes();
-    question_count = 32;
     load_question_bank(bank_text);
     for (;;) {
         start_game();

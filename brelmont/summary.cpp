@@ -46,7 +46,7 @@ void Brelmont::show_summary() {
         if (last_key == 'N' || last_key == 'n') {
             con.clear_screen();
             con.write_text("Bye...", line_end::newline);
-            con.start_program("RETURN");
+            con.start_program(console::return_program);
         }
     }
 }

@@ -10,9 +10,13 @@ namespace console {
 void Console::init_text_screen() {
     page_ = screen{};
     tone_end_.reset();
+    kept_.page_cleared();
 }
 
-void Console::clear_screen() { page_.clear(); }
+void Console::clear_screen() {
+    page_.clear();
+    kept_.page_cleared();
+}
 
 void Console::move_cursor(int row, int column, std::optional<bool> cursor_visible) {
     page_.move_cursor(row, column);
@@ -29,8 +33,13 @@ void Console::write_text(std::string_view text, line_end end) { page_.write_text
 void Console::write_number(long value, line_end end) { page_.write_number(value, end); }
 void Console::tab_to(int column) { page_.tab_to(column); }
 
-key Console::read_key() {
+void Console::await_key() {
     present();
+    kept_.key_wait(page_);
+}
+
+key Console::read_key() {
+    await_key();
     return *dev_.terminal.next_key(true);
 }
 
@@ -42,7 +51,7 @@ std::optional<key> Console::poll_key() {
 std::string Console::read_line(std::string_view prompt) {
     line_editor editor(page_, prompt);
     while (!editor.done()) {
-        present();
+        await_key();
         editor.feed(*dev_.terminal.next_key(true));
     }
     return editor.text();
@@ -72,6 +81,12 @@ void Console::pause(long milliseconds) {
 void Console::printer_write(std::string_view text, line_end end) {
     dev_.printer.write(text);
     if (end == line_end::newline) dev_.printer.write("\r\n");
+    keep_report(text, end);
+}
+
+void Console::keep_report(std::string_view text, line_end end) {
+    kept_.report_write(text);
+    if (end == line_end::newline) kept_.report_write("\r\n");
 }
 
 void Console::start_program(std::string_view name) {
@@ -79,7 +94,7 @@ void Console::start_program(std::string_view name) {
     std::optional<std::string> not_printed = dev_.printer.finish();
     dev_.speaker.close();
     dev_.terminal.restore();
-    dev_.launcher.replace_process(name, page_, not_printed);
+    dev_.launcher.replace_process(name, kept_.text(), not_printed);
     std::abort(); // replace_process never comes back
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/devices.hpp"
+#include "console/kept_text.hpp"
 #include "console/keys.hpp"
 #include "console/screen.hpp"
 
@@ -13,6 +14,9 @@ namespace console {
 
 // 18.2 clock ticks per second, as play_tone counts them.
 constexpr double ticks_per_second = 18.2;
+
+// The program either program starts in its place when it ends.
+constexpr std::string_view return_program = "RETURN";
 
 class Console {
 public:
@@ -34,6 +38,8 @@ public:
     void beep();
     void play_tone(double frequency_hz, double duration_ticks);
     void printer_write(std::string_view text, line_end end);
+    // Report text that is not printed, left on the terminal at the end as a printed one is.
+    void keep_report(std::string_view text, line_end end);
     [[noreturn]] void start_program(std::string_view name);
     bool display_is_colour() const;
 
@@ -45,9 +51,13 @@ public:
 private:
     void present(bool bell = false) { dev_.terminal.present(page_, bell); }
 
+    // Draws the page and notes the prompt the user is about to answer.
+    void await_key();
+
     devices dev_;
     screen page_;
     std::optional<time_point> tone_end_;
+    kept_text kept_;
 };
 
 } // namespace console

@@ -44,7 +44,8 @@ class printer_device {
 public:
     virtual ~printer_device() = default;
     virtual void write(std::string_view bytes) = 0;
-    // Let a job being handed to the print service finish; say why a report was not printed.
+    // Let a job being handed to the print service finish; then the line for standard error, if
+    // a report was not printed: the program's name, how many reports and why.
     virtual std::optional<std::string> finish() = 0;
 };
 
@@ -52,8 +53,9 @@ public:
 class launcher_device {
 public:
     virtual ~launcher_device() = default;
-    // `last_page` is what the program showed last; `not_printed` why a report was not printed.
-    [[noreturn]] virtual void replace_process(std::string_view name, const screen& last_page,
+    // `kept_text` is what the terminal keeps once the program has gone, code page 437 lines
+    // each ending in a line feed; `not_printed` the line that says which reports were not printed.
+    [[noreturn]] virtual void replace_process(std::string_view name, std::string_view kept_text,
                                               const std::optional<std::string>& not_printed) = 0;
 };
 

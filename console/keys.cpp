@@ -37,7 +37,7 @@ std::optional<time_point> key_decoder::deadline() const {
 key_decoder::result key_decoder::scan_front() const {
     std::uint8_t b = bytes_.front();
     if (b == key_escape) return scan_escape();
-    if (b >= 0x80) return scan_utf8();
+    if (b >= 0x80) return high_bytes_ ? result{scan::whole, 1, (*high_bytes_)[b - 0x80]} : scan_utf8();
     if (b == 0x7F) return {scan::whole, 1, key_backspace};
     return {scan::whole, 1, b};
 }

@@ -1,17 +1,23 @@
 #pragma once
-// Program start: the last page as plain text, then the named program in this process's place.
+// Program start: what the terminal keeps, then the named program in this process's place.
+
+#include <utility>
 
 #include "console/devices.hpp"
+#include "console/glyph_encoding.hpp"
 
 namespace console {
 
 class exec_launcher final : public launcher_device {
 public:
-    [[noreturn]] void replace_process(std::string_view name, const screen& last_page,
-                                      const std::optional<std::string>& not_printed) override;
-};
+    // The kept text goes out in the terminal's codeset.
+    explicit exec_launcher(glyph_encoding glyphs) : glyphs_(std::move(glyphs)) {}
 
-// The page's non-blank rows as UTF-8 lines, trailing blanks dropped.
-std::string page_as_text(const screen& page);
+    [[noreturn]] void replace_process(std::string_view name, std::string_view kept_text,
+                                      const std::optional<std::string>& not_printed) override;
+
+private:
+    glyph_encoding glyphs_;
+};
 
 } // namespace console

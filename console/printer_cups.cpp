@@ -17,7 +17,9 @@
 
 #include "console/cp437.hpp"
 #include "console/cups_library.hpp"
+#include "console/exit_note.hpp"
 #include "console/printer.hpp"
+#include "console/signals.hpp"
 
 namespace console {
 namespace {
@@ -37,7 +39,7 @@ int give_up(http_t*, void*) { return 0; }
 // libcups would ask for a password on the terminal; there is no one to answer it.
 const char* no_password(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
-// Why the last request failed, in words that follow "The report was not printed: ".
+// Why the last request failed, in words that follow "... not printed: ".
 std::string failure_reason(const cups_library& cups, http_t* http) {
     if (cups.httpError(http) == ETIMEDOUT) return "the print service did not answer";
     std::string message = cups.cupsLastErrorString();
@@ -59,7 +61,13 @@ std::optional<std::string> submit_job(const cups_library& cups, const std::strin
     auto free_dest = [&cups](cups_dest_t* d) { cups.cupsFreeDests(1, d); };
     std::unique_ptr<cups_dest_t, decltype(free_dest)> dest(cups.cupsGetNamedDest(http.get(), nullptr, nullptr),
                                                            free_dest);
-    if (!dest) return failure_reason(cups, http.get());
+    if (!dest) {
+        // The usual case on a fresh system: printers, but none chosen as the default.
+        if (cups.httpError(http.get()) != ETIMEDOUT &&
+            std::string_view(cups.cupsLastErrorString()).starts_with("No default destination"))
+            return "no default printer: choose one with `lpoptions -d NAME`";
+        return failure_reason(cups, http.get());
+    }
     std::unique_ptr<cups_dinfo_t, decltype(cups.cupsFreeDestInfo)> info(
         cups.cupsCopyDestInfo(http.get(), dest.get()), cups.cupsFreeDestInfo);
     if (!info) return failure_reason(cups, http.get());
@@ -91,8 +99,27 @@ struct print_state {
     std::deque<std::string> jobs; // reports waiting to be handed over
     bool busy = false;            // a report is being handed over
     bool stop = false;
-    std::optional<std::string> not_printed;
+    int failed = 0;                         // reports the print service did not take
+    std::optional<std::string> first_reason; // why the first of them was not
 };
+
+// The line standard error gets: "kestrin: 2 reports were not printed: why".
+std::string not_printed_line(std::string_view program, int reports, std::string_view reason) {
+    return std::string(program) + ": " + (reports == 1 ? std::string("1 report was") : std::to_string(reports) + " reports were") +
+           " not printed: " + std::string(reason);
+}
+
+// What a signal ending the program now would leave unsaid; the state is locked.
+void update_exit_note(const print_state& state, std::string_view program) {
+    const int pending = static_cast<int>(state.jobs.size()) + (state.busy ? 1 : 0);
+    if (state.failed + pending == 0) {
+        set_exit_note({});
+        return;
+    }
+    set_exit_note(not_printed_line(program, state.failed + pending,
+                                   state.first_reason ? *state.first_reason
+                                                      : "the program was ended before the print service had it"));
+}
 
 // Loads CUPS for the first report, then hands the reports over one at a time.
 void run_submitter(const std::shared_ptr<print_state>& shared, const std::string& title,
@@ -110,7 +137,11 @@ void run_submitter(const std::shared_ptr<print_state>& shared, const std::string
         std::optional<std::string> reason = submit_job(cups, title, text);
         held.lock();
         state.busy = false;
-        if (reason && !state.not_printed) state.not_printed = std::move(reason);
+        if (reason) {
+            ++state.failed;
+            if (!state.first_reason) state.first_reason = std::move(reason);
+        }
+        update_exit_note(state, title);
         state.changed.notify_all();
     }
 }
@@ -150,10 +181,14 @@ public:
         std::unique_lock held(state_->lock);
         const bool settled = state_->changed.wait_for(
             held, finish_bound, [&] { return state_->jobs.empty() && !state_->busy; });
-        if (!settled) return "the print service did not answer in time";
-        if (state_->not_printed) return state_->not_printed;
-        if (!report_.empty()) return "it was cut off before its end";
-        return std::nullopt;
+        const int pending = settled ? 0 : static_cast<int>(state_->jobs.size()) + (state_->busy ? 1 : 0);
+        const int cut_off = report_.empty() ? 0 : 1;
+        const int reports = state_->failed + pending + cut_off;
+        if (reports == 0) return std::nullopt;
+        std::string reason = state_->first_reason ? *state_->first_reason
+                             : pending            ? "the print service did not answer in time"
+                                                  : "it was cut off before its end";
+        return not_printed_line(title_, reports, reason);
     }
 
 private:
@@ -161,7 +196,12 @@ private:
         std::lock_guard held(state_->lock);
         state_->jobs.push_back(std::move(report_));
         report_.clear();
-        if (!thread_.joinable()) thread_ = std::thread(run_submitter, state_, title_, library_name_);
+        update_exit_note(*state_, title_);
+        if (!thread_.joinable()) {
+            // The signal handlers must run on the dialogue's thread only.
+            worker_signal_mask blocked;
+            thread_ = std::thread(run_submitter, state_, title_, library_name_);
+        }
         state_->changed.notify_all();
     }
 

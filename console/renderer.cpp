@@ -9,15 +9,19 @@
 namespace console {
 namespace {
 
-bool is_blank(char32_t glyph) { return glyph == U' '; }
+constexpr std::uint8_t blank = ' ';
+constexpr std::uint8_t unknown = 0;
+
+bool is_blank(std::uint8_t glyph) { return glyph == blank; }
+
+// A page byte as the renderer keeps it: the three bytes that show a blank are one.
+std::uint8_t glyph_of(std::uint8_t byte) { return cp437_to_unicode(byte) == U' ' ? blank : byte; }
 
 // Rows of the page are compared as bytes.
 static_assert(std::has_unique_object_representations_v<cell>);
 
 // Changed blanks at a row's end spanning fewer cells than this are cheaper written than erased.
 constexpr int erase_threshold = 3;
-
-int utf8_length(char32_t glyph) { return glyph < 0x80 ? 1 : glyph < 0x800 ? 2 : glyph < 0x10000 ? 3 : 4; }
 
 // ESC [ n <final>, the count left out when it is 1.
 std::string csi(int n, char final) {
@@ -30,7 +34,7 @@ int csi_length(int n) { return n == 1 ? 3 : n < 10 ? 4 : n < 100 ? 5 : 6; }
 std::optional<std::uint8_t> first_glyph_foreground(const screen& page, int rows) {
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= page_columns; ++c)
-            if (!is_blank(cp437_to_unicode(page.at(r, c).ch))) return page.at(r, c).fg;
+            if (!is_blank(glyph_of(page.at(r, c).ch))) return page.at(r, c).fg;
     return std::nullopt;
 }
 
@@ -51,6 +55,19 @@ bool renderer::same_look(const shown_cell& a, const shown_cell& b) const {
         return is_blank(a.glyph) || a.style.fg == b.style.fg;
     }
     return a.style.bg == b.style.bg && (is_blank(a.glyph) || a.style.fg == b.style.fg);
+}
+
+bool renderer::erase_gives(const cell_style& pen) const {
+    if (!caps_.back_colour_erase) return false;
+    const bool bold = pen.fg >= 8 && (mode_ == colour_mode::monochrome || mode_ == colour_mode::ansi8);
+    const bool reverse = mode_ == colour_mode::monochrome && pen.bg != 0;
+    return !bold && !reverse;
+}
+
+void renderer::set_alternate(std::string& out, bool on) {
+    if (alternate_ == on) return;
+    out += on ? caps_.glyphs.enter_alternate : caps_.glyphs.leave_alternate;
+    alternate_ = on;
 }
 
 std::string renderer::move_sequence(int row, int column) const {
@@ -81,7 +98,9 @@ void renderer::set_style(std::string& out, cell_style style) {
 }
 
 void renderer::write_cell(std::string& out, int index, const shown_cell& w) {
-    append_utf8(out, w.glyph);
+    const glyph_encoding::glyph& g = caps_.glyphs.of(w.glyph);
+    set_alternate(out, g.alternate);
+    out += g.bytes;
     shown_[index] = shown_cell{w.glyph, *pen_};
     // Autowrap is off: in the last column the cursor stays put.
     if (cursor_column_ + 1 < columns_)
@@ -96,8 +115,10 @@ bool renderer::rewrite_gap(std::string& out, int row, int column, const std::vec
     int bytes = 0;
     for (int x = cursor_column_; x < column; ++x) {
         const shown_cell& w = want[x];
-        bytes += utf8_length(w.glyph);
-        if (bytes >= move || !same_look(shown_cell{w.glyph, *pen_}, w)) return false;
+        bytes += static_cast<int>(glyph_length(w.glyph));
+        if (bytes >= move || caps_.glyphs.of(w.glyph).alternate != alternate_ ||
+            !same_look(shown_cell{w.glyph, *pen_}, w))
+            return false;
     }
     for (int x = cursor_column_; x < column; ++x) write_cell(out, row * columns_ + x, want[x]);
     return true;
@@ -112,20 +133,20 @@ void renderer::draw_row(std::string& out, int row, const std::vector<shown_cell>
             ++x;
             continue;
         }
-        if (is_blank(w.glyph)) {
+        const cell_style erase_style{pen_ ? pen_->fg : w.style.fg, w.style.bg};
+        if (is_blank(w.glyph) && erase_gives(erase_style)) {
             // The blanks of this look from x, and the last of them that changes.
-            const shown_cell blank{U' ', w.style};
+            const shown_cell blanks{blank, w.style};
             int end = x, last_change = x;
-            for (; end < columns_ && is_blank(want[end].glyph) && same_look(want[end], blank); ++end)
+            for (; end < columns_ && is_blank(want[end].glyph) && same_look(want[end], blanks); ++end)
                 if (changed(end)) last_change = end;
-            const cell_style erase_style{pen_ ? pen_->fg : w.style.fg, w.style.bg};
             const int n = last_change - x + 1;
             if (end == columns_ && n >= erase_threshold) {
                 // The rest of the row one blank colour: erase it in one go.
                 move_to(out, row, x);
                 set_style(out, erase_style);
                 out += "\x1b[K";
-                std::fill(shown_.begin() + base + x, shown_.begin() + base + columns_, shown_cell{U' ', *pen_});
+                std::fill(shown_.begin() + base + x, shown_.begin() + base + columns_, shown_cell{blank, *pen_});
                 return;
             }
             // A run of blanks inside the row: ECH, which leaves the cursor put, when it and the
@@ -134,11 +155,11 @@ void renderer::draw_row(std::string& out, int row, const std::vector<shown_cell>
             while (next < columns_ && !changed(next)) ++next;
             const int erase_cost = csi_length(n) + (next < columns_ ? csi_length(next - x) : 0);
             const int write_cost = n + (next < columns_ && next > x + n ? csi_length(next - x - n) : 0);
-            if (erase_cost < write_cost) {
+            if (caps_.erase_characters && erase_cost < write_cost) {
                 if (!rewrite_gap(out, row, x, want)) move_to(out, row, x);
                 set_style(out, erase_style);
                 out += csi(n, 'X');
-                std::fill(shown_.begin() + base + x, shown_.begin() + base + x + n, shown_cell{U' ', *pen_});
+                std::fill(shown_.begin() + base + x, shown_.begin() + base + x + n, shown_cell{blank, *pen_});
                 x = next;
                 continue;
             }
@@ -147,14 +168,16 @@ void renderer::draw_row(std::string& out, int row, const std::vector<shown_cell>
         if (!rewrite_gap(out, row, x, want)) move_to(out, row, x);
         // A blank shows only its background: keep the pen's foreground.
         cell_style style = is_blank(w.glyph) && pen_ ? cell_style{pen_->fg, w.style.bg} : w.style;
-        if (!pen_ || !same_look(shown_cell{U'x', *pen_}, shown_cell{U'x', style})) set_style(out, style);
+        if (!pen_ || !same_look(shown_cell{'x', *pen_}, shown_cell{'x', style})) set_style(out, style);
         write_cell(out, base + x, w);
         ++x;
     }
 }
 
 std::string renderer::notice(int rows, int columns, bool page_needs_25) {
-    std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+    std::string out;
+    set_alternate(out, false);
+    out += "\x1b[0m\x1b[H\x1b[2J" + caps_.hide_cursor;
     std::string text = "Please make the window at least 80 x " + std::to_string(page_needs_25 ? 25 : 24) +
                        " (now " + std::to_string(columns) + " x " + std::to_string(rows) + ").";
     if (static_cast<int>(text.size()) > columns) text = "80x" + std::to_string(page_needs_25 ? 25 : 24) + " please";
@@ -188,12 +211,16 @@ std::string renderer::frame(const screen& page, int rows, int columns) {
         rows_ = rows;
         columns_ = columns;
         pen_.reset();
-        // The erase needs only the background: take the foreground the first glyph drawn needs.
-        const cell_style reset{first_glyph_foreground(page, shown_rows).value_or(margin.fg), margin.bg};
+        // The erase needs only the background: take the foreground the first glyph drawn needs,
+        // its dark form where bold would keep the erase from working.
+        cell_style reset{first_glyph_foreground(page, shown_rows).value_or(margin.fg), margin.bg};
+        if (!erase_gives(reset)) reset.fg &= 7;
         set_style(out, reset);
-        out += "\x1b[2J";
         cursor_row_ = cursor_column_ = -1;
-        shown_.assign(static_cast<std::size_t>(rows) * columns, shown_cell{U' ', reset});
+        // Where the erase would leave the terminal's own colours, every cell is written.
+        const bool erase = erase_gives(reset);
+        if (erase) out += "\x1b[2J";
+        shown_.assign(static_cast<std::size_t>(rows) * columns, shown_cell{erase ? blank : unknown, reset});
         cursor_shown_.reset();
         known_ = true;
     }
@@ -208,21 +235,23 @@ std::string renderer::frame(const screen& page, int rows, int columns) {
         const cell* cells = in_page ? &page.at(page_row, 1) : nullptr;
         cell* last = in_page ? &last_cells_[static_cast<std::size_t>((page_row - 1) * page_columns)] : nullptr;
         if (same_margin && (!in_page || std::memcmp(cells, last, sizeof(cell) * page_columns) == 0)) continue;
-        std::fill(want.begin(), want.end(), shown_cell{U' ', margin});
+        std::fill(want.begin(), want.end(), shown_cell{blank, margin});
         if (in_page) {
             for (int c = 0; c < page_columns; ++c)
-                want[left + c] = shown_cell{cp437_to_unicode(cells[c].ch), cell_style{cells[c].fg, cells[c].bg}};
+                want[left + c] = shown_cell{glyph_of(cells[c].ch), cell_style{cells[c].fg, cells[c].bg}};
             std::copy(cells, cells + page_columns, last);
         }
         draw_row(out, r, want);
     }
     last_margin_ = margin;
+    // Whatever comes after the frame (a restore, a notice) finds the usual character set.
+    set_alternate(out, false);
 
     if (page.cursor_visible()) {
         move_to(out, top + std::min(page.row(), shown_rows) - 1, left + page.column() - 1);
-        if (cursor_shown_ != true) out += "\x1b[?25h";
+        if (cursor_shown_ != true) out += caps_.show_cursor;
     } else if (cursor_shown_ != false) {
-        out += "\x1b[?25l";
+        out += caps_.hide_cursor;
     }
     cursor_shown_ = page.cursor_visible();
     return out;

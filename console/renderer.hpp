@@ -5,16 +5,31 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/glyph_encoding.hpp"
 #include "console/palette.hpp"
 #include "console/screen.hpp"
 
 namespace console {
 
+// What the terminal can do; the defaults are those of xterm-256color in a UTF-8 locale.
+struct terminal_capabilities {
+    colour_mode colours = colour_mode::indexed256;
+    // EL, ECH and ED fill in the current background (terminfo's bce); without it they leave the
+    // terminal's own colours, so blanks are written instead.
+    bool back_colour_erase = true;
+    bool erase_characters = true;          // ECH (ech)
+    std::string show_cursor = "\x1b[?25h"; // cnorm; empty when the terminal has none
+    std::string hide_cursor = "\x1b[?25l"; // civis
+    glyph_encoding glyphs = utf8_glyphs();
+};
+
 class renderer {
 public:
-    explicit renderer(colour_mode mode) : mode_(mode) {}
+    explicit renderer(terminal_capabilities capabilities) : caps_(std::move(capabilities)), mode_(caps_.colours) {}
+    explicit renderer(colour_mode mode) : renderer(terminal_capabilities{.colours = mode}) {}
 
     // Bytes that take the terminal from what it shows now to `page` on a rows x columns window.
     std::string frame(const screen& page, int rows, int columns);
@@ -31,12 +46,17 @@ public:
 
 private:
     struct shown_cell {
-        char32_t glyph;
+        std::uint8_t glyph; // code page 437, every blank as 0x20; 0 for a cell not known
         cell_style style;
     };
 
     std::string notice(int rows, int columns, bool page_needs_25);
     bool same_look(const shown_cell& a, const shown_cell& b) const;
+    // Whether an erase in this pen gives exactly blanks of its background on this terminal:
+    // erased cells take the background colour at most, never reverse video or bold.
+    bool erase_gives(const cell_style& pen) const;
+    std::size_t glyph_length(std::uint8_t glyph) const { return caps_.glyphs.of(glyph).bytes.size(); }
+    void set_alternate(std::string& out, bool on);
     // The shortest bytes that take the cursor from where it is to (row, column), 0-based.
     std::string move_sequence(int row, int column) const;
     void move_to(std::string& out, int row, int column);
@@ -49,7 +69,9 @@ private:
     // Brings one window row up to `want`, that row's cells.
     void draw_row(std::string& out, int row, const std::vector<shown_cell>& want);
 
+    terminal_capabilities caps_;
     colour_mode mode_;
+    bool alternate_ = false; // the alternate character set is on
     bool known_ = false;
     bool fits_ = true;
     int rows_ = 0;

@@ -35,8 +35,9 @@ void scripted_devices::sleep_until(time_point when) {
     }
 }
 
-void scripted_devices::replace_process(std::string_view name, const screen&, const std::optional<std::string>&) {
-    throw program_started{std::string(name)};
+void scripted_devices::replace_process(std::string_view name, std::string_view kept_text,
+                                       const std::optional<std::string>&) {
+    throw program_started{std::string(name), std::string(kept_text)};
 }
 
 } // namespace console

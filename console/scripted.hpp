@@ -20,6 +20,7 @@ struct script_exhausted : std::runtime_error {
 // Thrown instead of replacing the process.
 struct program_started {
     std::string name;
+    std::string kept_text; // what the terminal would keep
 };
 
 struct tone {
@@ -56,7 +57,7 @@ public:
     void write(std::string_view bytes) override { printed += bytes; }
     std::optional<std::string> finish() override { return std::nullopt; }
 
-    [[noreturn]] void replace_process(std::string_view name, const screen& last_page,
+    [[noreturn]] void replace_process(std::string_view name, std::string_view kept_text,
                                       const std::optional<std::string>& not_printed) override;
 
     // What happened, for the test to check.

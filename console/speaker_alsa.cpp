@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "console/alsa_library.hpp"
+#include "console/signals.hpp"
 #include "console/speaker.hpp"
 
 namespace console {
@@ -265,7 +266,11 @@ public:
         if (state_->closing) return;
         state_->queue.push_back({frequency_hz, seconds});
         state_->queued_seconds += seconds;
-        if (!thread_.joinable()) thread_ = std::thread(run_speaker, state_, library_name_);
+        if (!thread_.joinable()) {
+            // The signal handlers must run on the dialogue's thread only.
+            worker_signal_mask blocked;
+            thread_ = std::thread(run_speaker, state_, library_name_);
+        }
         state_->changed.notify_all();
     }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "console/launcher.hpp"
 #include "console/printer.hpp"
@@ -19,13 +20,13 @@ int run_on_system(const program_identity& program, int argc, const char* const* 
         std::cerr << program.name << ": " << probe.problem << '\n';
         return 1;
     }
-    terminal term(*probe.facts);
+    exec_launcher launcher(probe.facts->profile.capabilities.glyphs);
+    terminal term(std::move(*probe.facts));
     std::unique_ptr<speaker_device> speaker = open_speaker();
     std::unique_ptr<printer_device> printer = open_printer(program.name);
-    exec_launcher launcher;
     Console con(devices{term, term, *speaker, *printer, launcher});
     dialogue(con);
-    con.start_program("RETURN");
+    con.start_program(return_program);
 }
 
 } // namespace console

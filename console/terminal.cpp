@@ -4,19 +4,17 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
-#include "console/terminfo.hpp"
+#include "console/exit_note.hpp"
+#include "console/signals.hpp"
 
 namespace console {
 namespace {
-
-constexpr char enter_sequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[H";
-constexpr char leave_sequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // What the signal handlers need; set before they are installed.
 struct shared_state {
@@ -24,10 +22,10 @@ struct shared_state {
     int out_fd = 1;
     termios original{};
     termios raw{};
-    int wake_pipe[2] = {-1, -1};
+    // The terminal's own bytes for taking it and giving it back (terminal_profile).
+    std::string enter;
+    std::string leave;
     volatile sig_atomic_t raw_active = 0;
-    volatile sig_atomic_t resized = 0;
-    volatile sig_atomic_t continued = 0;
 };
 shared_state state;
 
@@ -44,88 +42,17 @@ void write_raw(const char* bytes, std::size_t length) {
 // Async-signal-safe: only write and tcsetattr.
 void leave_raw_mode() {
     if (!state.raw_active) return;
-    write_raw(leave_sequence, sizeof leave_sequence - 1);
+    write_raw(state.leave.data(), state.leave.size());
     tcsetattr(state.in_fd, TCSADRAIN, &state.original);
     state.raw_active = 0;
 }
 
+// Async-signal-safe: only write and tcsetattr.
 void enter_raw_mode() {
+    if (state.raw_active) return;
     tcsetattr(state.in_fd, TCSADRAIN, &state.raw);
-    write_raw(enter_sequence, sizeof enter_sequence - 1);
+    write_raw(state.enter.data(), state.enter.size());
     state.raw_active = 1;
-}
-
-void wake() {
-    char b = 1;
-    [[maybe_unused]] ssize_t n = ::write(state.wake_pipe[1], &b, 1);
-}
-
-// Give the terminal back, then die of the same signal as if nothing had caught it.
-void on_fatal_signal(int sig) {
-    int saved = errno;
-    leave_raw_mode();
-    signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-    errno = saved;
-}
-
-void install(int sig, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(sig, &action, nullptr);
-}
-
-void on_stop(int) {
-    int saved = errno;
-    leave_raw_mode();
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);
-    // An orphaned process group is never stopped: take the terminal back at once.
-    if (!state.raw_active) {
-        enter_raw_mode();
-        state.continued = 1;
-        wake();
-    }
-    // Running again after `fg`.
-    install(SIGTSTP, on_stop);
-    errno = saved;
-}
-
-void on_continue(int) {
-    int saved = errno;
-    if (!state.raw_active) enter_raw_mode();
-    state.continued = 1;
-    wake();
-    errno = saved;
-}
-
-void on_resize(int) {
-    int saved = errno;
-    state.resized = 1;
-    wake();
-    errno = saved;
-}
-
-// Every signal whose default action ends the program, but SIGPIPE, SIGPROF and SIGIO: the print,
-// audio and profiling libraries that meet those set them up themselves.
-constexpr int fatal_signals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV,   SIGABRT, SIGBUS,    SIGFPE, SIGILL, SIGTRAP,
-                                 SIGSYS,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGXCPU, SIGSTKFLT, SIGPWR, SIGXFSZ};
-
-// A signal ignored when the program started (nohup, say) stays ignored.
-bool was_ignored(int sig) {
-    struct sigaction current {};
-    sigaction(sig, nullptr, &current);
-    return current.sa_handler == SIG_IGN;
 }
 
 void window_size(int& rows, int& columns) {
@@ -135,8 +62,6 @@ void window_size(int& rows, int& columns) {
         columns = ws.ws_col;
     }
 }
-
-bool env_set(const char* value) { return value && *value; }
 
 // ppoll until `deadline` (forever when empty); the number of ready descriptors, 0 on timeout.
 int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
@@ -158,18 +83,10 @@ int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
 
 } // namespace
 
-terminal_probe probe_terminal() {
-    if (!isatty(0) || !isatty(1)) return {std::nullopt, "standard input and output must be a terminal"};
-    const char* term = std::getenv("TERM");
-    if (!env_set(term)) return {std::nullopt, "TERM is not set"};
-    if (std::strcmp(term, "dumb") == 0) return {std::nullopt, "the terminal type \"dumb\" cannot show a full screen"};
-    std::optional<int> colours = terminfo_colours(term);
-    if (!colours) return {std::nullopt, std::string("the terminal type \"") + term + "\" is unknown"};
-    colour_mode mode = choose_colour_mode(*colours, std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
-    return {terminal_facts{mode, mode == colour_mode::monochrome}, {}};
-}
-
-terminal::terminal(terminal_facts facts) : facts_(facts), renderer_(facts.mode) {
+terminal::terminal(terminal_facts facts)
+    : facts_(std::move(facts)), renderer_(facts_.profile.capabilities), decoder_(facts_.keys) {
+    state.enter = facts_.profile.enter;
+    state.leave = facts_.profile.leave;
     tcgetattr(state.in_fd, &state.original);
     state.raw = state.original;
     state.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
@@ -177,12 +94,7 @@ terminal::terminal(terminal_facts facts) : facts_(facts), renderer_(facts.mode) 
     state.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     state.raw.c_cc[VMIN] = 1;
     state.raw.c_cc[VTIME] = 0;
-    if (pipe2(state.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) std::abort();
-    for (int sig : fatal_signals)
-        if (!was_ignored(sig)) install(sig, on_fatal_signal);
-    install(SIGTSTP, on_stop);
-    install(SIGCONT, on_continue);
-    install(SIGWINCH, on_resize);
+    install_signal_handlers({leave_raw_mode, enter_raw_mode, write_exit_note});
     enter_raw_mode();
     active_ = true;
     window_size(rows_, columns_);
@@ -193,13 +105,7 @@ terminal::~terminal() { restore(); }
 void terminal::restore() {
     if (!active_) return;
     active_ = false;
-    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) signal(sig, SIG_DFL);
-    leave_raw_mode();
-    for (int sig : fatal_signals) {
-        struct sigaction current {};
-        sigaction(sig, nullptr, &current);
-        if (current.sa_handler == on_fatal_signal) signal(sig, SIG_DFL);
-    }
+    uninstall_signal_handlers();
 }
 
 void terminal::write_all(const std::string& bytes) { write_raw(bytes.data(), bytes.size()); }
@@ -223,13 +129,8 @@ void terminal::redraw() {
 }
 
 void terminal::handle_signals() {
-    char drain[64];
-    while (::read(state.wake_pipe[0], drain, sizeof drain) > 0) {
-    }
     // A new size, or the terminal back after a stop: measure it and draw everything again.
-    if (state.resized || state.continued) {
-        state.resized = 0;
-        state.continued = 0;
+    if (take_redraw_request()) {
         window_size(rows_, columns_);
         redraw();
     }
@@ -239,11 +140,11 @@ time_point terminal::now() { return std::chrono::steady_clock::now(); }
 
 bool terminal::wait_for_input(std::optional<time_point> deadline) {
     for (;;) {
-        pollfd fds[2] = {{state.in_fd, POLLIN, 0}, {state.wake_pipe[0], POLLIN, 0}};
+        pollfd fds[2] = {{state.in_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
         if (poll_until(fds, 2, deadline) == 0) return false;
         // A signal that came with the input has run its handler but may be missing from revents:
         // the flags tell. A redraw may have discarded the waiting input: look again before reading.
-        if (fds[1].revents || state.resized || state.continued) {
+        if (fds[1].revents || redraw_requested()) {
             handle_signals();
             continue;
         }
@@ -255,7 +156,7 @@ void terminal::sleep_until(time_point when) {
     // Only signals and a hangup end the wait early; typed keys stay queued in the terminal, so
     // the terminal is watched for nothing but its hangup (reported whatever the events asked).
     while (now() < when) {
-        pollfd fds[2] = {{state.wake_pipe[0], POLLIN, 0}, {state.in_fd, 0, 0}};
+        pollfd fds[2] = {{signal_wake_fd(), POLLIN, 0}, {state.in_fd, 0, 0}};
         if (poll_until(fds, 2, when) == 0) continue;
         if (fds[1].revents) end_without_terminal();
         if (fds[0].revents) handle_signals();

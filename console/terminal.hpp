@@ -11,12 +11,13 @@
 #include "console/keys.hpp"
 #include "console/palette.hpp"
 #include "console/renderer.hpp"
+#include "console/terminal_profile.hpp"
 
 namespace console {
 
 struct terminal_facts {
-    colour_mode mode;
-    bool monochrome;
+    terminal_profile profile;
+    std::optional<high_byte_keys> keys; // typed bytes in a single-byte codeset, not UTF-8
 };
 
 // What the environment says about the terminal, or why it cannot be used.
@@ -36,7 +37,7 @@ public:
 
     void present(const screen& page, bool bell) override;
     std::optional<key> next_key(bool wait) override;
-    unsigned char equipment_byte() const override { return facts_.monochrome ? 48 : 32; }
+    unsigned char equipment_byte() const override { return facts_.profile.monochrome ? 48 : 32; }
     void restore() override;
 
     time_point now() override;

@@ -3,9 +3,15 @@
 
 #include <optional>
 
+#include "console/terminal_profile.hpp"
+
 namespace console {
 
-// The number of colours the terminal type has (-1 for none), or nothing for an unknown type.
-std::optional<int> terminfo_colours(const char* term);
+// The entry for `term`, or nothing when this host has none.
+std::optional<terminfo_entry> read_terminfo(const char* term);
+
+// How a terminal whose entry is missing here is driven: as xterm-256color, which every current
+// terminal (kitty, foot, alacritty, wezterm, ghostty ...) accepts.
+terminfo_entry xterm_256color_entry();
 
 } // namespace console

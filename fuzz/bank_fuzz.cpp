@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -18,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bank->rating_messages.size() != static_cast<std::size_t>(brelmont::rating_message_count)) std::abort();
         for (const auto& q : bank->question_bank) {
             if (q.answer_letter < 'A' || q.answer_letter > 'D') std::abort();
-            for (const auto* field : {&q.question_text, &q.choice_a, &q.choice_b, &q.choice_c, &q.choice_d})
-                if (field->find('"') != std::string::npos) std::abort();
+            if (q.question_text.find('"') != std::string::npos) std::abort();
+            for (const std::string& choice : q.choices)
+                if (choice.find('"') != std::string::npos) std::abort();
         }
     } else if (std::get<brelmont::bank_error>(result).line < 0) {
         std::abort();

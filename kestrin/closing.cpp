@@ -25,7 +25,7 @@ void Kestrin::exit_prompt() {
     con.set_colours(pick(12, 7), 0);
     con.write_text("<PRESS SPACE TO EXIT>", line_end::stay);
     con.read_key();
-    con.start_program("RETURN");
+    con.start_program(console::return_program);
 }
 
 } // namespace kestrin

@@ -110,9 +110,14 @@ void Kestrin::show_results() {
         if (level == interest_level::above_75) list_75.push_back(area);
     }
 
-    auto print_line = [&](std::string_view text) {
-        if (printer_output) con.printer_write(text, line_end::newline);
+    // On request to the printer; either way it is the report the terminal keeps at the end.
+    auto print = [&](std::string_view text, line_end end) {
+        if (printer_output)
+            con.printer_write(text, end);
+        else
+            con.keep_report(text, end);
     };
+    auto print_line = [&](std::string_view text) { print(text, line_end::newline); };
     auto print_empty_lines = [&](int count) {
         for (int i = 0; i < count; ++i) print_line("");
     };
@@ -165,7 +170,7 @@ void Kestrin::show_results() {
     con.write_text(t.closing_line, line_end::newline);
     print_empty_lines(t.lines_before_closing);
     print_line(t.closing_line);
-    if (printer_output) con.printer_write("\f", line_end::stay);
+    print("\f", line_end::stay);
     wait_for_continue(t.prompt_75);
 }
 

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <fstream>
 #include <map>
 #include <random>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -87,10 +90,10 @@ TEST(BankLoader, StoresFieldsWithoutQuotesFromFirstToLastRecord) {
 
     const auto& first = bank.question_bank.front();
     EXPECT_EQ(first.question_text, "Question one");
-    EXPECT_EQ(first.choice_a, "first");
-    EXPECT_EQ(first.choice_b, "second");
-    EXPECT_EQ(first.choice_c, "third");
-    EXPECT_EQ(first.choice_d, "fourth");
+    EXPECT_EQ(first.choices[0], "first");
+    EXPECT_EQ(first.choices[1], "second");
+    EXPECT_EQ(first.choices[2], "third");
+    EXPECT_EQ(first.choices[3], "fourth");
     EXPECT_EQ(first.answer_letter, 'A');
 
     EXPECT_EQ(bank.question_bank[1].answer_letter, 'C');
@@ -115,10 +118,10 @@ TEST(BankLoader, KeepsCommasApostrophesAndBlankRunsInsideQuotes) {
 
     const auto& q = bank.question_bank[1];
     EXPECT_EQ(q.question_text, "Who, then,  won the  feud");
-    EXPECT_EQ(q.choice_a, "Farrow's side");
-    EXPECT_EQ(q.choice_b, "A, B");
-    EXPECT_EQ(q.choice_c, "  padded  ");
-    EXPECT_EQ(q.choice_d, "x");
+    EXPECT_EQ(q.choices[0], "Farrow's side");
+    EXPECT_EQ(q.choices[1], "A, B");
+    EXPECT_EQ(q.choices[2], "  padded  ");
+    EXPECT_EQ(q.choices[3], "x");
     EXPECT_EQ(q.answer_letter, 'D');
     ASSERT_EQ(bank.rating_messages.size(), 6u);
     EXPECT_EQ(bank.rating_messages[2], "Well done, you know the story.");
@@ -138,8 +141,8 @@ TEST(BankLoader, IgnoresBlanksOutsideQuotes) {
         const loaded_bank bank = expect_loaded(join(lines), 3);
         ASSERT_EQ(bank.question_bank.size(), 3u) << form;
         EXPECT_EQ(bank.question_bank[0].question_text, "Q") << form;
-        EXPECT_EQ(bank.question_bank[0].choice_a, "a") << form;
-        EXPECT_EQ(bank.question_bank[0].choice_d, "d") << form;
+        EXPECT_EQ(bank.question_bank[0].choices[0], "a") << form;
+        EXPECT_EQ(bank.question_bank[0].choices[3], "d") << form;
         EXPECT_EQ(bank.question_bank[0].answer_letter, 'C') << form;
         EXPECT_EQ(bank.rating_messages.back(), "Message 6") << form;
     }
@@ -151,7 +154,7 @@ TEST(BankLoader, LoadsEmptyQuotedFields) {
     lines[3] = R"( "")";
     const loaded_bank bank = expect_loaded(join(lines), 3);
     EXPECT_EQ(bank.question_bank[0].question_text, "");
-    EXPECT_EQ(bank.question_bank[0].choice_d, "");
+    EXPECT_EQ(bank.question_bank[0].choices[3], "");
     EXPECT_EQ(bank.rating_messages[0], "");
 }
 
@@ -178,6 +181,7 @@ TEST(BankLoader, ReportsEachMalformedLineWithItsNumber) {
         {"text after the closing quote", 1, R"( "Q"x,"a","b","c","d",A)", "after the closing quote"},
         {"blank-separated text after a quote", 7, R"( "Message" 5)", "after the closing quote"},
         {"unquoted choice", 2, R"( "Q","a",b,"c","d",A)", "field 3 must be quoted"},
+        {"unquoted choice D", 0, R"( "Q","a","b","c",d,A)", "field 5 must be quoted"},
         {"unquoted message", 3, " Message 1", "must be quoted"},
         {"quoted answer", 0, R"( "Q","a","b","c","d","A")", "must not be quoted"},
         {"answer E", 1, R"( "Q","a","b","c","d",E)", "A, B, C or D"},
@@ -188,6 +192,7 @@ TEST(BankLoader, ReportsEachMalformedLineWithItsNumber) {
         {"carriage return", 0, " \"Q\",\"a\",\"b\",\"c\",\"d\",A\r", "code 13"},
         {"tab inside quotes", 6, " \"Mess\tage\"", "code 9"},
         {"byte above ASCII", 1, " \"Q\",\"a\xe9\",\"b\",\"c\",\"d\",A", "code 233"},
+        {"DEL inside quotes", 2, " \"Q\",\"a\",\"b\x7f\",\"c\",\"d\",A", "code 127"},
     };
     for (const auto& c : cases) {
         auto lines = fixture_lines();
@@ -270,9 +275,8 @@ void check_outcome(std::string_view text, int count) {
     ASSERT_EQ(bank.rating_messages.size(), 6u);
     for (const auto& q : bank.question_bank) {
         EXPECT_TRUE(q.answer_letter >= 'A' && q.answer_letter <= 'D');
-        for (const auto* s : {&q.question_text, &q.choice_a, &q.choice_b, &q.choice_c, &q.choice_d}) {
-            EXPECT_EQ(s->find_first_of("\"\n"), std::string::npos);
-        }
+        EXPECT_EQ(q.question_text.find_first_of("\"\n"), std::string::npos);
+        for (const std::string& choice : q.choices) EXPECT_EQ(choice.find_first_of("\"\n"), std::string::npos);
     }
     for (const auto& m : bank.rating_messages) {
         EXPECT_EQ(m.find_first_of("\"\n"), std::string::npos);
@@ -370,7 +374,8 @@ protected:
     std::vector<std::string> all_texts() const {
         std::vector<std::string> texts = bank.rating_messages;
         for (const auto& q : bank.question_bank) {
-            texts.insert(texts.end(), {q.question_text, q.choice_a, q.choice_b, q.choice_c, q.choice_d});
+            texts.push_back(q.question_text);
+            texts.insert(texts.end(), q.choices.begin(), q.choices.end());
         }
         return texts;
     }
@@ -385,8 +390,8 @@ TEST_F(EmbeddedBank, IsStoredAsThirtyEightLinesInTheCanonicalForm) {
         std::string expected;
         if (i < bank.question_bank.size()) {
             const auto& q = bank.question_bank[i];
-            expected = " \"" + q.question_text + "\",\"" + q.choice_a + "\",\"" + q.choice_b + "\",\"" +
-                       q.choice_c + "\",\"" + q.choice_d + "\"," + q.answer_letter;
+            expected = " \"" + q.question_text + "\",\"" + q.choices[0] + "\",\"" + q.choices[1] + "\",\"" +
+                       q.choices[2] + "\",\"" + q.choices[3] + "\"," + q.answer_letter;
         } else {
             expected = message_line(bank.rating_messages[i - bank.question_bank.size()]);
         }
@@ -441,7 +446,7 @@ TEST_F(EmbeddedBank, QuestionsBreakBetweenWords) {
 TEST_F(EmbeddedBank, ChoicesAreDistinctAndFitTheirRow) {
     for (std::size_t n = 0; n < bank.question_bank.size(); ++n) {
         const auto& q = bank.question_bank[n];
-        const std::vector<std::string> choices = {q.choice_a, q.choice_b, q.choice_c, q.choice_d};
+        const auto& choices = q.choices;
         for (const auto& choice : choices) {
             EXPECT_GE(choice.size(), 3u) << "question " << n + 1 << ": " << choice;
             EXPECT_LE(choice.size(), 31u) << "question " << n + 1 << ": " << choice;
@@ -461,11 +466,43 @@ TEST_F(EmbeddedBank, AnswerLettersAreSpreadOut) {
         run = (n > 0 && bank.question_bank[n - 1].answer_letter == letter) ? run + 1 : 1;
         longest_run = std::max(longest_run, run);
     }
+    // Each letter is right equally often, so no letter is a safe guess.
     for (const char letter : std::string("ABCD")) {
-        EXPECT_GE(tally[letter], 6) << letter;
-        EXPECT_LE(tally[letter], 10) << letter;
+        EXPECT_EQ(tally[letter], quiz_question_count / 4) << letter;
     }
     EXPECT_LE(longest_run, 3u);
+}
+
+// A year ("1852") or a date ("March 4, 1856") as a number that sorts by time; 0 for any other text.
+long moment(const std::string& choice) {
+    static const std::regex year(R"(\d{4})");
+    static const std::regex date(
+        R"((January|February|March|April|May|June|July|August|September|October|November|December) (\d{1,2}), (\d{4}))");
+    static const std::vector<std::string> months = {"January", "February", "March",     "April",   "May",      "June",
+                                                    "July",    "August",   "September", "October", "November", "December"};
+    std::smatch m;
+    if (std::regex_match(choice, year)) return std::stol(choice) * 10000;
+    if (!std::regex_match(choice, m, date)) return 0;
+    const auto month = std::find(months.begin(), months.end(), m.str(1)) - months.begin() + 1;
+    return std::stol(m.str(3)) * 10000 + month * 100 + std::stol(m.str(2));
+}
+
+TEST_F(EmbeddedBank, YearAndDateChoicesAreInTimeOrder) {
+    std::vector<int> dated;
+    for (std::size_t n = 0; n < bank.question_bank.size(); ++n) {
+        const auto& q = bank.question_bank[n];
+        const auto& choices = q.choices;
+        std::vector<long> moments;
+        for (const auto& choice : choices) moments.push_back(moment(choice));
+        if (std::count(moments.begin(), moments.end(), 0L) > 0) continue;
+        dated.push_back(static_cast<int>(n) + 1);
+        for (std::size_t i = 1; i < moments.size(); ++i) {
+            EXPECT_LT(moments[i - 1], moments[i]) << "question " << n + 1 << ": " << choices[i - 1] << " before "
+                                                  << choices[i];
+        }
+    }
+    // Written out, so that a choice the reader cannot parse does not drop out unseen.
+    EXPECT_EQ(dated, (std::vector<int>{3, 9, 12, 23}));
 }
 
 TEST_F(EmbeddedBank, RatingMessagesFillTheirRows) {
@@ -498,6 +535,105 @@ TEST_F(EmbeddedBank, RatingMessagesFillTheirRows) {
     const auto with_comma = std::count_if(
         m.begin(), m.end(), [](const std::string& text) { return text.find(',') != std::string::npos; });
     EXPECT_EQ(with_comma, 1);
+}
+
+// ---- the story the quiz asks about ----
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The prose of a document as one line: lines that `skip` marks are left out, blank runs become one.
+template <typename Skip> std::string prose(const std::string& text, Skip skip) {
+    std::string out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (skip(line)) continue;
+        std::istringstream words(line);
+        for (std::string word; words >> word;) out += (out.empty() ? "" : " ") + word;
+    }
+    return out;
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The capitalised words of a text that do not open a sentence: the names it speaks of.
+std::vector<std::string> names_in(const std::string& text) {
+    std::vector<std::string> names;
+    std::istringstream words(text);
+    bool sentence_start = true;
+    for (std::string word; words >> word;) {
+        const bool ends_sentence = std::string(".!?").find(word.back()) != std::string::npos;
+        while (!word.empty() && std::ispunct(static_cast<unsigned char>(word.back()))) word.pop_back();
+        if (word.size() > 2 && word.compare(word.size() - 2, 2, "'s") == 0) word.resize(word.size() - 2);
+        if (!sentence_start && !word.empty() && std::isupper(static_cast<unsigned char>(word.front()))) {
+            names.push_back(word);
+        }
+        sentence_start = ends_sentence;
+    }
+    return names;
+}
+
+class BrelmontStory : public EmbeddedBank {
+protected:
+    void SetUp() override {
+        EmbeddedBank::SetUp();
+        const std::string docs = std::string(SCREENS_DIR) + "/..";
+        story = prose(file_text(docs + "/brelmont-story.md"),
+                      [](const std::string& line) { return line.rfind('#', 0) == 0; });
+
+        // The manual's section of the same name, without its requests.
+        const std::string manual = file_text(docs + "/../man/brelmont.6");
+        const std::size_t start = manual.find(".SH THE BRELMONT STORY\n");
+        ASSERT_NE(start, std::string::npos);
+        const std::size_t end = manual.find("\n.SH ", start + 1);
+        manual_story = prose(manual.substr(start, end - start),
+                             [](const std::string& line) { return line.rfind('.', 0) == 0; });
+    }
+
+    bool story_has_word(const std::string& word) const {
+        for (std::size_t at = story.find(word); at != std::string::npos; at = story.find(word, at + 1)) {
+            const auto letter = [&](std::size_t i) {
+                return i < story.size() && std::isalpha(static_cast<unsigned char>(story[i]));
+            };
+            if ((at == 0 || !letter(at - 1)) && !letter(at + word.size())) return true;
+        }
+        return false;
+    }
+
+    std::string story;
+    std::string manual_story;
+};
+
+TEST_F(BrelmontStory, ManualTellsTheSameStoryAsTheDocument) {
+    EXPECT_GT(story.size(), 4000u);
+    EXPECT_EQ(manual_story, story);
+}
+
+TEST_F(BrelmontStory, TellsEveryRightAnswer) {
+    const std::string told = lower(story);
+    for (std::size_t n = 0; n < bank.question_bank.size(); ++n) {
+        const auto& q = bank.question_bank[n];
+        const std::string& right = q.choices[static_cast<std::size_t>(q.answer_letter - 'A')];
+        EXPECT_NE(told.find(lower(right)), std::string::npos) << "question " << n + 1 << ": " << right;
+    }
+}
+
+TEST_F(BrelmontStory, QuestionsAndMessagesNameOnlyWhatItTells) {
+    std::vector<std::string> texts = bank.rating_messages;
+    for (const auto& q : bank.question_bank) texts.push_back(q.question_text);
+    for (const auto& text : texts) {
+        for (const auto& name : names_in(text)) {
+            EXPECT_TRUE(story_has_word(name)) << name << " in: " << text;
+        }
+    }
 }
 
 TEST(TitleText, LinesHaveTheirPlacesLengths) {

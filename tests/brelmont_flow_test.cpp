@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "brelmont/brelmont.hpp"
 #include "brelmont/title_text.hpp"
 #include "console/scripted.hpp"
+#include "testing/scripted_run.hpp"
 
 namespace {
 
@@ -76,15 +80,8 @@ struct brelmont_session {
     brelmont_session() { clock.con = &con; }
 
     // Runs a phase with these keys until it wants one more key or starts a program.
-    template <class Phase>
-    void run(std::string_view keys, Phase phase) {
-        dev.type(keys);
-        try {
-            phase();
-        } catch (const console::script_exhausted&) {
-        } catch (const console::program_started& p) {
-            started = p.name;
-        }
+    void run(std::string_view keys, const std::function<void()>& phase) {
+        if (auto name = scripted::run_phase(dev, keys, phase)) started = name;
     }
     void run_program(std::string_view keys) {
         run(keys, [&] { b.run(); });
@@ -92,8 +89,9 @@ struct brelmont_session {
     // The start-up that a test of one question needs, with a bank of its own.
     void use_bank(const std::string& text, int questions) {
         b.build_boxes();
-        b.question_count = questions;
-        b.load_question_bank(text);
+        brelmont::loaded_bank bank = std::get<brelmont::loaded_bank>(brelmont::load_bank(text, questions));
+        b.question_bank = std::move(bank.question_bank);
+        b.rating_messages = std::move(bank.rating_messages);
     }
 
     const console::screen& page() const { return con.page(); }
@@ -410,9 +408,16 @@ TEST(BrelmontQuestion, WrongAnswerShowsWrongSoundsLowThenPauses) {
 }
 
 TEST(BrelmontQuestion, CorrectAnswerLineHighlightAndContinuePrompt) {
-    for (auto [key, answer, row] : {std::tuple{"a", 'A', 9}, {"c", 'B', 11}, {"c", 'C', 13}, {"c", 'D', 15}}) {
+    const std::tuple<const char*, char, int, const char*> cases[] = {
+        {"a", 'A', 9, "A. JOSIAH BRELL"},
+        {"c", 'B', 11, "B. HESTER MONTGRAVE"},
+        {"c", 'C', 13, "C. LYDIA FARROW"},
+        {"c", 'D', 15, "D. PYM"},
+    };
+    for (auto [key, answer, row, highlighted] : cases) {
         brelmont_session s;
         ask_one(s, "Who built the grist mill", key, answer);
+        EXPECT_EQ(s.row(row), placed(highlighted, 24)) << answer;
         EXPECT_EQ(s.row(22), placed(std::string("The correct answer is: ") + answer, 28)) << answer;
         EXPECT_EQ(s.page().at(22, 51).ch, answer);
         EXPECT_TRUE(s.colours(22, 28, 51, 12, 0)) << answer;
@@ -617,7 +622,6 @@ TEST(BrelmontSummary, NoSaysByeAndStartsReturn) {
 
 TEST(BrelmontBank, AnUnreadableBankIsRefusedWithItsLine) {
     brelmont_session s;
-    s.b.question_count = 2;
     const std::string text = bank_with({question_line("Who built the mill"), question_line("Who wrote it", 'E')});
     try {
         s.b.load_question_bank(text);

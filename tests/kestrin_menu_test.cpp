@@ -119,6 +119,8 @@ TEST(KestrinMenu, ExplanationScreensHaveTheirShape) {
 TEST(KestrinMenu, AreaScreensAtTheirFixedRows) {
     menu_run outdoor("5\r");
     EXPECT_EQ(outdoor.row(3), "  OUTDOOR");
+    menu_run business(" 7\r"); // the entry as typed, its blank kept
+    EXPECT_EQ(business.row(3), "  BUSINESS SKILLED:");
     menu_run science("1\r");
     EXPECT_EQ(science.page().row_text(5).size(), 80u);
     EXPECT_NE(science.page().at(5, 80).ch, ' ');

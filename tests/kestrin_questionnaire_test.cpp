@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
+#include <utility>
 
 #include "kestrin/item_bank.hpp"
 #include "kestrin_session.hpp"
@@ -15,6 +17,18 @@ std::string answers(Rating rating) {
     std::string keys;
     for (int n = 1; n <= kestrin::item_count; ++n) keys += static_cast<char>('0' + rating(n));
     return keys;
+}
+
+// Rows 1 and 2 as an item shows them: its number and text up to the break on row 1, the last
+// `break_words` words on row 2 under the text's first letter (the items that break are numbered
+// 10 to 99).
+std::pair<std::string, std::string> shown_rows(const kestrin::item_record& item) {
+    const std::string text(item.item_text);
+    const std::string number = std::to_string(item.item_number) + ". ";
+    if (item.break_words == 0) return {number + text, ""};
+    std::size_t cut = text.size();
+    for (int w = 0; w < item.break_words; ++w) cut = text.rfind(' ', cut - 1);
+    return {number + text.substr(0, cut), "    " + text.substr(cut + 1)};
 }
 
 std::array<int, 15> totals_after(const std::string& ratings) {
@@ -57,18 +71,9 @@ TEST(KestrinQuestionnaire, EveryItemStandsAtRowOneInItsShownForm) {
             std::string t = shown.row_text(r);
             return t.substr(0, t.find_last_not_of(' ') + 1);
         };
-        std::string text(item.item_text);
-        std::string number = std::to_string(item.item_number) + ". ";
-        if (item.break_words == 0) {
-            EXPECT_EQ(row(1), number + text) << item.item_number;
-            EXPECT_EQ(row(2), "") << item.item_number;
-        } else {
-            // Row 1 up to the break, the last words on row 2 under the text's first letter.
-            std::size_t cut = text.size();
-            for (int w = 0; w < item.break_words; ++w) cut = text.rfind(' ', cut - 1);
-            EXPECT_EQ(row(1), number + text.substr(0, cut)) << item.item_number;
-            EXPECT_EQ(row(2), "    " + text.substr(cut + 1)) << item.item_number;
-        }
+        const auto [first, second] = shown_rows(item);
+        EXPECT_EQ(row(1), first) << item.item_number;
+        EXPECT_EQ(row(2), second) << item.item_number;
         EXPECT_EQ(row(3), "") << item.item_number;
         EXPECT_EQ(row(15), "") << item.item_number;
     }
@@ -82,9 +87,8 @@ TEST(KestrinQuestionnaire, AnsweringEraseRowsOneAndTwoAndClicks) {
     kestrin_session s;
     // Items 1..12 answered: item 12 is on two rows, then item 13 must leave row 2 empty.
     s.run_program("n" + std::string(11, '2'));
-    EXPECT_FALSE(s.row_blank(2)) << "item 12 has a second row";
-    EXPECT_EQ(s.page().at(2, 5).ch, s.row(2)[4]);
-    EXPECT_NE(s.page().at(2, 5).ch, ' ');
+    ASSERT_GT(kestrin::item_bank[11].break_words, 0);
+    EXPECT_EQ(s.row(2), shown_rows(kestrin::item_bank[11]).second) << "item 12 has a second row";
     s.run("4", [&] { s.k.read_response(); });
     EXPECT_TRUE(s.row_blank(1));
     EXPECT_TRUE(s.row_blank(2));
@@ -106,7 +110,8 @@ TEST(KestrinQuestionnaire, WrongKeysBeepAndChangeNothing) {
     for (const auto& at_beep : s.dev.pages_at_beeps)
         for (int r = 1; r <= 25; ++r) ASSERT_EQ(at_beep.row_text(r), before.row_text(r));
     EXPECT_TRUE(s.dev.tones.empty());
-    EXPECT_EQ(s.row(1), before.row_text(1).substr(0, s.row(1).size()));
+    ASSERT_FALSE(before.row_text(1).find_first_not_of(' ') == std::string::npos) << "item 1 was not shown";
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.page().row_text(r), before.row_text(r)) << r;
 }
 
 TEST(KestrinQuestionnaire, QuitPromptShownAndRemovedTwice) {

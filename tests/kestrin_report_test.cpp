@@ -39,6 +39,12 @@ struct report_run : kestrin_session {
         }
         return true;
     }
+    // Every cell of the row has this background, whatever it shows.
+    bool background(std::size_t wait, int r, int bg) const {
+        for (int c = 1; c <= 80; ++c)
+            if (dev.pages_at_keys.at(wait).at(r, c).bg != bg) return false;
+        return true;
+    }
     bool finished = false;
 };
 
@@ -87,8 +93,8 @@ TEST(KestrinReport, NinetyFivePageForEachSex) {
         EXPECT_EQ(r.row_at(2, band_first), heading);
         EXPECT_TRUE(r.band(2, band_first, 15, 1));
         EXPECT_TRUE(r.band(2, band_first + 1, 15, 1));
-        EXPECT_TRUE(r.band(2, band_first + 2, 7, 0) || r.row_at(2, band_first + 2).empty());
-        EXPECT_EQ(r.dev.pages_at_keys[2].at(band_first + 2, 1).bg, 0);
+        EXPECT_EQ(r.row_at(2, band_first + 2), "");
+        EXPECT_TRUE(r.background(2, band_first + 2, 0));
         EXPECT_EQ(r.row_at(2, list_first), "SCIENCE PROFESSIONAL");
         EXPECT_EQ(r.row_at(2, list_first + 1), "CLERICAL");
         EXPECT_EQ(r.row_at(2, list_first + 2), "");

@@ -1,11 +1,12 @@
 #pragma once
 // kestrin on scripted devices: keys in; page, beeps, tones, printer and program start out.
 
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "console/scripted.hpp"
 #include "kestrin/kestrin.hpp"
+#include "testing/scripted_run.hpp"
 
 struct kestrin_session {
     console::scripted_devices dev;
@@ -18,15 +19,8 @@ struct kestrin_session {
     }
 
     // Runs a phase with these keys until it wants one more key or starts a program.
-    template <class Phase>
-    void run(const std::string& keys, Phase phase) {
-        dev.type(keys);
-        try {
-            phase();
-        } catch (const console::script_exhausted&) {
-        } catch (const console::program_started& p) {
-            started = p.name;
-        }
+    void run(const std::string& keys, const std::function<void()>& phase) {
+        if (auto name = scripted::run_phase(dev, keys, phase)) started = name;
     }
     void run_program(const std::string& keys) {
         run(keys, [&] { k.run(); });

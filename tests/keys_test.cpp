@@ -100,3 +100,15 @@ TEST(KeyDecoder, OverlongSequenceIsCutShort) {
     }
     EXPECT_TRUE(d.empty());
 }
+
+TEST(KeyDecoder, SingleByteCodesetTakesEachHighByteAsOneKey) {
+    // Latin-1's é (0xE9) is code page 437's 0x82; 0xA4 (currency sign) has no glyph there.
+    console::high_byte_keys latin1{};
+    latin1[0xE9 - 0x80] = 0x82;
+    key_decoder d(latin1);
+    d.push("\xE9\xA4" "a\x1b[A\xE9", t0);
+    std::vector<int> got;
+    while (auto k = d.next(t0 + 1s)) got.push_back(*k);
+    EXPECT_EQ(got, (std::vector<int>{0x82, 0, 'a', 0, 0x82}));
+    EXPECT_FALSE(d.deadline()) << "a high byte never waits for more";
+}

@@ -46,6 +46,22 @@ TEST(LineEditor, BackspaceAndCtrlUErase) {
     feed(e, "\x15" "x\b\b\b9\r");
     EXPECT_EQ(e.text(), "9");
     EXPECT_EQ(row_from(s, 1, 1, 5), "> 9  ");
+
+    // Ctrl-U takes the whole entry, however long, in one key.
+    s.move_cursor(3, 1);
+    line_editor whole(s, "> ");
+    feed(whole, "abcdef\x15\r");
+    EXPECT_EQ(whole.text(), "");
+    EXPECT_EQ(row_from(s, 3, 1, 9), ">        ");
+}
+
+TEST(LineEditor, BlanksAreKeptLikeAnyCharacter) {
+    screen s;
+    s.move_cursor(23, 1);
+    line_editor e(s, "Enter choice: ");
+    feed(e, " 7 \r");
+    EXPECT_EQ(e.text(), " 7 ");
+    EXPECT_EQ(row_from(s, 23, 15, 3), " 7 ");
 }
 
 TEST(LineEditor, NeverEchoesPastColumnSeventyNine) {
@@ -74,5 +90,15 @@ TEST(LineEditor, AskingAgainBlanksTheEarlierEntry) {
     s.move_cursor(23, 1);
     line_editor second(s, "Enter choice: ");
     EXPECT_EQ(row_from(s, 23, 1, 17), "Enter choice:    ");
+    EXPECT_EQ(s.column(), 15);
+
+    // The longest entry reaches column 79; asked again, all of it goes.
+    s.move_cursor(23, 1);
+    line_editor longest(s, "Enter choice: ");
+    feed(longest, std::string(65, '9') + "\r");
+    ASSERT_EQ(s.at(23, 79).ch, '9');
+    s.move_cursor(23, 1);
+    line_editor again(s, "Enter choice: ");
+    EXPECT_EQ(s.row_text(23), "Enter choice: " + std::string(66, ' '));
     EXPECT_EQ(s.column(), 15);
 }

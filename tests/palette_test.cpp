@@ -31,6 +31,7 @@ TEST(Palette, StyleChangesForEachMode) {
         {"256 colours", colour_mode::indexed256, nullptr, yellow_on_blue, "\x1b[0;38;5;227;48;5;19m"},
         {"16 colours", colour_mode::ansi16, nullptr, yellow_on_blue, "\x1b[0;93;44m"},
         {"16 colours, bright background", colour_mode::ansi16, &red_on_black, cell_style{0, 11}, "\x1b[30;106m"},
+        {"16 colours: 8 is bright black", colour_mode::ansi16, nullptr, cell_style{8, 8}, "\x1b[0;90;100m"},
         {"8 colours: bright is bold", colour_mode::ansi8, nullptr, yellow_on_blue, "\x1b[0;1;33;44m"},
         {"8 colours: bold off", colour_mode::ansi8, &red_on_black, cyan_on_black, "\x1b[22;36m"},
         {"8 colours: bright background as its dark twin", colour_mode::ansi8, &cyan_on_black, cell_style{3, 11},

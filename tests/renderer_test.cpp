@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,26 +18,52 @@ using console::screen;
 
 namespace {
 
+// What an erase (EL, ECH, ED) leaves in the cells it clears.
+enum class erase_behaviour {
+    whole_pen,       // colours and attributes: back-colour erase at its best
+    background_only, // the background colour, never reverse video or bold (xterm)
+    default_colours, // the terminal's own colours (no back-colour erase: GNU screen)
+};
+
 // Just enough of a terminal to run what the renderer sends: cursor moves, erases (EL, ECH, ED),
-// SGR in the truecolour form, glyphs, with autowrap off.
+// SGR in the truecolour form or bold and reverse, glyphs in UTF-8 or, with `latin1`, in ISO
+// 8859-1 with the DEC line-drawing set behind ESC ( 0; autowrap off.
 struct mini_terminal {
     struct cell {
         char32_t glyph = U' ';
         int fg = -1, bg = -1; // packed RGB
+        bool bold = false, reverse = false;
     };
     int rows, columns;
+    erase_behaviour erase;
+    bool latin1;
     std::vector<cell> cells;
     int row = 0, column = 0, fg = -1, bg = -1;
+    bool bold = false, reverse = false, line_drawing = false;
     bool cursor_visible = true;
 
-    mini_terminal(int r, int c) : rows(r), columns(c), cells(static_cast<std::size_t>(r * c)) {}
+    mini_terminal(int r, int c, erase_behaviour e = erase_behaviour::whole_pen, bool latin = false)
+        : rows(r), columns(c), erase(e), latin1(latin), cells(static_cast<std::size_t>(r * c)) {}
 
     cell& at(int r, int c) { return cells[static_cast<std::size_t>(r * columns + c)]; }
+
+    cell erased() const {
+        switch (erase) {
+        case erase_behaviour::whole_pen: return cell{U' ', fg, bg, bold, reverse};
+        case erase_behaviour::background_only: return cell{U' ', -1, bg, false, false};
+        default: return cell{};
+        }
+    }
 
     void sgr(const std::vector<int>& p) {
         for (std::size_t i = 0; i < p.size(); ++i) {
             if (p[i] == 0) {
                 fg = bg = -1;
+                bold = reverse = false;
+            } else if (p[i] == 1 || p[i] == 22) {
+                bold = p[i] == 1;
+            } else if (p[i] == 7) {
+                reverse = true;
             } else if ((p[i] == 38 || p[i] == 48) && i + 4 < p.size() && p[i + 1] == 2) {
                 int v = (p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4];
                 (p[i] == 38 ? fg : bg) = v;
@@ -51,7 +78,10 @@ struct mini_terminal {
         std::size_t i = 0;
         while (i < bytes.size()) {
             unsigned char b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1b) {
+            if (b == 0x1b && i + 2 < bytes.size() && bytes[i + 1] == '(') {
+                line_drawing = bytes[i + 2] == '0';
+                i += 3;
+            } else if (b == 0x1b) {
                 ASSERT_LT(i + 1, bytes.size());
                 ASSERT_EQ(bytes[i + 1], '[');
                 std::size_t j = i + 2;
@@ -81,11 +111,11 @@ struct mini_terminal {
                 } else if (final == 'C') {
                     column = std::min(columns - 1, column + param(0, 1));
                 } else if (final == 'K') {
-                    for (int c = column; c < columns; ++c) at(row, c) = cell{U' ', fg, bg};
+                    for (int c = column; c < columns; ++c) at(row, c) = erased();
                 } else if (final == 'X') {
-                    for (int c = column; c < std::min(columns, column + param(0, 1)); ++c) at(row, c) = cell{U' ', fg, bg};
+                    for (int c = column; c < std::min(columns, column + param(0, 1)); ++c) at(row, c) = erased();
                 } else if (final == 'J') {
-                    for (auto& c : cells) c = cell{U' ', fg, bg};
+                    for (auto& c : cells) c = erased();
                 } else if (final == 'm') {
                     sgr(params.empty() ? std::vector<int>{0} : params);
                 } else {
@@ -98,11 +128,21 @@ struct mini_terminal {
             } else if (b == '\n') {
                 row = std::min(rows - 1, row + 1);
                 ++i;
+            } else if (latin1) {
+                ASSERT_FALSE(b < 0x20 || (b >= 0x7F && b <= 0xA0)) << "a control on a Latin-1 terminal: " << int(b);
+                static const std::u32string drawing = U"\u2518\u2510\u250C\u2514\u253C\u2500\u251C\u2524\u2534\u252C\u2502";
+                const std::string letters = "jklmnqtuvwx";
+                char32_t cp = b;
+                if (line_drawing && letters.find(static_cast<char>(b)) != std::string::npos)
+                    cp = drawing[letters.find(static_cast<char>(b))];
+                at(row, column) = cell{cp, fg, bg, bold, reverse};
+                if (column < columns - 1) ++column;
+                ++i;
             } else {
                 int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
                 char32_t cp = length == 1 ? b : b & (0x7F >> length);
                 for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-                at(row, column) = cell{cp, fg, bg};
+                at(row, column) = cell{cp, fg, bg, bold, reverse};
                 if (column < columns - 1) ++column;
                 i += static_cast<std::size_t>(length);
             }
@@ -115,14 +155,24 @@ int packed(int pc_colour) {
     return (c.r << 16) | (c.g << 8) | c.b;
 }
 
-// Every page cell shows its glyph and colours; a blank's foreground does not matter.
-void expect_shows(mini_terminal& t, const screen& page, int top, int left) {
+// Every page cell shows its glyph and colours (or, on a monochrome terminal, reverse video for a
+// background and bold for a bright foreground); a blank's foreground and bold do not matter.
+void expect_shows(mini_terminal& t, const screen& page, int top, int left,
+                  colour_mode mode = colour_mode::truecolour) {
     for (int r = 1; r <= console::page_rows && top + r - 1 < t.rows; ++r)
         for (int c = 1; c <= console::page_columns; ++c) {
             const auto& want = page.at(r, c);
             const auto& got = t.at(top + r - 1, left + c - 1);
             char32_t glyph = console::cp437_to_unicode(want.ch);
             ASSERT_EQ(got.glyph, glyph) << "row " << r << " column " << c;
+            if (mode == colour_mode::monochrome) {
+                ASSERT_EQ(got.bg, -1);
+                ASSERT_EQ(got.reverse, want.bg != 0) << "row " << r << " column " << c;
+                if (glyph != U' ') {
+                    ASSERT_EQ(got.bold, want.fg >= 8) << "row " << r << " column " << c;
+                }
+                continue;
+            }
             ASSERT_EQ(got.bg, packed(want.bg)) << "row " << r << " column " << c;
             if (glyph != U' ') {
                 ASSERT_EQ(got.fg, packed(want.fg)) << "row " << r << " column " << c;
@@ -373,4 +423,146 @@ TEST(Renderer, BorderChangeRepaintsTheMarginOfUnchangedRows) {
     expect_shows(t, page, 1, 2);
     for (int row : {0, 5, 26})
         for (int column : {0, 1, 82, 83}) EXPECT_EQ(t.at(row, column).bg, packed(4)) << row << ',' << column;
+}
+
+TEST(Renderer, ReplayedFramesShowEveryPageWhateverTheTerminalsEraseLeaves) {
+    struct terminal_case {
+        const char* name;
+        colour_mode mode;
+        bool bce; // what the terminfo entry says
+        erase_behaviour erase;
+    } cases[] = {
+        {"back-colour erase", colour_mode::truecolour, true, erase_behaviour::whole_pen},
+        {"no back-colour erase", colour_mode::truecolour, false, erase_behaviour::default_colours},
+        {"monochrome, erase keeps the background only", colour_mode::monochrome, true,
+         erase_behaviour::background_only},
+        {"monochrome without back-colour erase", colour_mode::monochrome, false, erase_behaviour::default_colours},
+    };
+    for (const terminal_case& tc : cases) {
+        // Boxes and bands in few colours, bright and dark, so that runs of blanks inside and at the
+        // end of rows come in every pen.
+        std::mt19937 random(5);
+        renderer r(console::terminal_capabilities{.colours = tc.mode, .back_colour_erase = tc.bce});
+        mini_terminal t(27, 84, tc.erase);
+        screen page;
+        page.set_cursor_visible(false);
+        for (int step = 0; step < 300; ++step) {
+            page.set_foreground(random() % 2 ? 15 : 2);
+            page.set_background(random() % 3 == 0 ? 0 : 1);
+            if (random() % 40 == 0) page.clear();
+            page.move_cursor(static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 60) + 1);
+            std::string text(random() % 30, ' ');
+            if (!text.empty() && random() % 2) text[random() % text.size()] = 'x';
+            page.write_text(text, random() % 4 == 0 ? line_end::newline : line_end::stay);
+            if (random() % 5 == 0) page.tab_to(80);
+            const std::string bytes = r.frame(page, 27, 84);
+            if (!tc.bce) {
+                for (const char* erase : {"\x1b[K", "X", "\x1b[2J"}) EXPECT_EQ(bytes.find(erase), std::string::npos);
+            }
+            t.run(bytes);
+            SCOPED_TRACE(std::string(tc.name) + ", step " + std::to_string(step));
+            expect_shows(t, page, 1, 2, tc.mode);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST(Renderer, EraseIsKeptWhereItGivesTheCellsWanted) {
+    // A blue band to the row's end: erased on a terminal with bce, in monochrome too, since a
+    // background there is reverse video, which an erase does not give.
+    screen page;
+    page.set_cursor_visible(false);
+    page.set_background(1);
+    page.write_text("band", line_end::stay);
+    page.tab_to(80);
+    page.write_text(" ", line_end::stay);
+    renderer colour(console::terminal_capabilities{.colours = colour_mode::truecolour});
+    EXPECT_NE(colour.frame(page, 25, 80).find("\x1b[K"), std::string::npos);
+    renderer mono(console::terminal_capabilities{.colours = colour_mode::monochrome});
+    const std::string bytes = mono.frame(page, 25, 80);
+    EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b[0;7mband" + std::string(76, ' ')), std::string::npos);
+}
+
+TEST(Renderer, LatinOneTerminalGetsItsOwnBytesAndLineDrawing) {
+    const auto latin1 = [](char32_t cp) -> std::optional<std::string> {
+        if (cp >= 0xA0 && cp <= 0xFF) return std::string(1, static_cast<char>(cp));
+        return std::nullopt;
+    };
+    const std::string acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+    renderer r(console::terminal_capabilities{
+        .colours = colour_mode::truecolour,
+        .glyphs = console::codeset_glyphs(latin1, acsc, "\x1b(0", "\x1b(B"),
+    });
+    mini_terminal t(25, 80, erase_behaviour::whole_pen, true);
+    screen page;
+    page.set_cursor_visible(false);
+    // A double box around an accented word, and a smiley, which Latin-1 has not.
+    page.write_text("\xC9\xCD\xCD\xBB", line_end::newline);
+    page.write_text("\xBA\x82\x81\xBA \x01 \x90", line_end::newline);
+    page.write_text("\xC8\xCD\xCD\xBC", line_end::newline);
+    const std::string bytes = r.frame(page, 25, 80);
+    t.run(bytes);
+    const std::u32string rows[] = {U"\u250C\u2500\u2500\u2510", U"\u2502\u00E9\u00FC\u2502 ? \u00C9",
+                                   U"\u2514\u2500\u2500\u2518"};
+    for (int row = 0; row < 3; ++row)
+        for (std::size_t c = 0; c < rows[row].size(); ++c)
+            EXPECT_EQ(t.at(row, static_cast<int>(c)).glyph, rows[row][c]) << "row " << row + 1 << " column " << c + 1;
+    // The frame leaves the line-drawing set off.
+    EXPECT_FALSE(t.line_drawing);
+}
+
+// After a stop or on a new window size the terminal may hold anything: the next frame draws the
+// whole page and margin, the rows that did not change since the last frame included.
+TEST(Renderer, FrameAfterAResizeOrInvalidateIsComplete) {
+    screen page;
+    page.set_border(3);
+    page.set_cursor_visible(false);
+    for (int r = 1; r <= 24; ++r) {
+        page.set_foreground(r % 15 + 1);
+        page.set_background(r % 8);
+        page.move_cursor(r, 1 + r % 7);
+        page.write_text("row " + std::to_string(r), line_end::stay);
+    }
+    // A terminal whose cells and pen are left over from something else.
+    auto scribbled = [](int rows, int columns, erase_behaviour erase) {
+        mini_terminal t(rows, columns, erase);
+        for (auto& c : t.cells) c = mini_terminal::cell{U'#', 0x123456, 0x654321, true, true};
+        t.fg = 0x123456;
+        t.bg = 0x654321;
+        t.bold = t.reverse = true;
+        return t;
+    };
+    auto expect_complete = [&](mini_terminal& t) {
+        const int top = (t.rows - console::page_rows) / 2, left = (t.columns - console::page_columns) / 2;
+        expect_shows(t, page, top, left);
+        for (int r = 0; r < t.rows; ++r)
+            for (int c = 0; c < t.columns; ++c) {
+                const bool in_page =
+                    r >= top && r < top + console::page_rows && c >= left && c < left + console::page_columns;
+                if (!in_page) {
+                    ASSERT_EQ(t.at(r, c).bg, packed(3)) << "margin " << r << "," << c;
+                }
+            }
+    };
+    for (bool bce : {true, false}) {
+        SCOPED_TRACE(bce ? "back-colour erase" : "no back-colour erase");
+        const erase_behaviour erase = bce ? erase_behaviour::whole_pen : erase_behaviour::default_colours;
+        renderer r(console::terminal_capabilities{.colours = colour_mode::truecolour, .back_colour_erase = bce});
+        mini_terminal first(25, 80, erase);
+        first.run(r.frame(page, 25, 80));
+        expect_complete(first);
+
+        r.invalidate();
+        mini_terminal stopped = scribbled(25, 80, erase);
+        stopped.run(r.frame(page, 25, 80));
+        expect_complete(stopped);
+
+        for (auto [rows, columns] : {std::pair{31, 101}, std::pair{25, 80}}) {
+            SCOPED_TRACE(std::to_string(rows) + "x" + std::to_string(columns));
+            mini_terminal resized = scribbled(rows, columns, erase);
+            resized.run(r.frame(page, rows, columns));
+            expect_complete(resized);
+        }
+    }
 }

@@ -169,6 +169,24 @@ TEST(Screen, RowTwentyFiveIsReachedOnlyByMovingThere) {
     EXPECT_EQ(s.row(), 25);
     EXPECT_FALSE(s.last_row_empty());
 
+    // Below a full page: a text that does not fit, one past column 80 and a line end all stay on
+    // row 25, and the rows above stay as they were.
+    screen full;
+    for (int r = 1; r <= 24; ++r) {
+        full.move_cursor(r, 1);
+        full.write_text("row " + std::to_string(r), line_end::stay);
+    }
+    full.move_cursor(25, 75);
+    full.write_text("abcdefgh", line_end::stay);
+    EXPECT_EQ(trimmed(full, 25), "abcdefgh");
+    EXPECT_EQ(full.column(), 9);
+    full.move_cursor(25, 79);
+    full.write_text(std::string(82, 'z'), line_end::newline);
+    EXPECT_EQ(trimmed(full, 25), std::string(80, 'z'));
+    EXPECT_EQ(full.row(), 25);
+    EXPECT_EQ(full.column(), 1);
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(trimmed(full, r), "row " + std::to_string(r));
+
     screen t;
     t.move_cursor(30, 90);
     EXPECT_EQ(t.row(), 25);

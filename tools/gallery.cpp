@@ -3,39 +3,14 @@
 #include <variant>
 
 #include "brelmont/bank.hpp"
-#include "brelmont/brelmont.hpp"
-#include "console/scripted.hpp"
 #include "kestrin/item_bank.hpp"
-#include "kestrin/kestrin.hpp"
+#include "testing/scripted_run.hpp"
 
 namespace tools {
 namespace {
 
-// kestrin's screen once it waits for the key after `keys`.
-console::screen kestrin_screen(const std::string& keys) {
-    console::scripted_devices dev;
-    console::Console con(dev.all());
-    kestrin::Kestrin k{con};
-    dev.type(keys);
-    try {
-        k.run();
-    } catch (const console::script_exhausted&) {
-    }
-    return con.page();
-}
-
-// brelmont's screen once it waits for the key after `keys`.
-console::screen brelmont_screen(const std::string& keys) {
-    console::scripted_devices dev;
-    console::Console con(dev.all());
-    brelmont::Brelmont b{con};
-    dev.type(keys);
-    try {
-        b.run();
-    } catch (const console::script_exhausted&) {
-    }
-    return con.page();
-}
+using scripted::brelmont_screen;
+using scripted::kestrin_screen;
 
 // The answer to each question: right, except every fifth one.
 std::string quiz_answers(int questions) {

@@ -9,6 +9,7 @@
 #include "console/console.hpp"
 #include "console/palette.hpp"
 #include "kestrin/item_bank.hpp"
+#include "testing/repeated.hpp"
 
 // Last: its macros (border, scroll ...) would rewrite the page model's names.
 #include <curses.h>
@@ -23,12 +24,6 @@ int colours(int fg, int bg) {
     const short number = static_cast<short>(fg * 16 + bg + 1);
     init_pair(number, static_cast<short>(console::nearest_256(fg)), static_cast<short>(console::nearest_256(bg)));
     return COLOR_PAIR(number);
-}
-
-std::string repeated(const char* piece, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) out += piece;
-    return out;
 }
 
 void draw_title() {

@@ -37,12 +37,12 @@ std::vector<std::string> audio_capture::environment() const {
     return {"ALSA_CONFIG_PATH=" + system_config.string() + ":" + config_.string()};
 }
 
-recording audio_capture::read() const {
+tones::recording audio_capture::read() const {
     std::ifstream in(wav_, std::ios::binary);
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         throw std::runtime_error("not a WAV file: " + wav_.string());
-    recording result;
+    tones::recording result;
     for (std::size_t at = 12; at + 8 <= bytes.size();) {
         const std::string id = bytes.substr(at, 4);
         const std::uint32_t size = little_endian(bytes, at + 4, 4);

@@ -3,21 +3,16 @@
 // (its null slave takes samples as fast as they come, so check the recording, not the clock), or a
 // card that does not exist.
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "testing/tones.hpp"
 #include "tests/devices/temp_folder.hpp"
 
 namespace device_test {
 
 enum class audio_target { wav_file, missing_card };
-
-struct recording {
-    unsigned rate = 0;
-    std::vector<std::int16_t> samples; // as many as the header says: none when it was never finished
-};
 
 class audio_capture {
 public:
@@ -26,8 +21,9 @@ public:
     // ALSA_CONFIG_PATH: the system's alsa.conf, then this capture's own file over it.
     std::vector<std::string> environment() const;
     const std::filesystem::path& wav_path() const { return wav_; }
-    // The WAV file read by its header; throws unless it is 16-bit mono PCM.
-    recording read() const;
+    // The WAV file read by its header (as many samples as it says: none when it was never
+    // finished); throws unless it is 16-bit mono PCM.
+    tones::recording read() const;
 
 private:
     temp_folder folder_;

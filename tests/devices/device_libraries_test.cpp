@@ -108,7 +108,8 @@ TEST(PrinterWithoutItsLibrary, FinishSaysWhyAndNothingIsPrinted) {
         EXPECT_EQ(errors.release(), "");
         ASSERT_TRUE(reason);
         EXPECT_TRUE(one_line(*reason)) << *reason;
-        EXPECT_EQ(reason->rfind("the print library could not be loaded: ", 0), 0u) << *reason;
+        EXPECT_EQ(reason->rfind("kestrin: 1 report was not printed: the print library could not be loaded: ", 0), 0u)
+            << *reason;
     }
     EXPECT_TRUE(cups.jobs(false).empty());
 }

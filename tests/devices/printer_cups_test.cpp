@@ -138,7 +138,7 @@ TEST_F(PrinterOnCups, NoDefaultPrinterIsTheReason) {
     cups.admin({"lpadmin", "-x", "lp1"});
     const std::optional<std::string> reason = print_report();
     ASSERT_TRUE(reason);
-    EXPECT_NE(reason->find("No default destination"), std::string::npos) << *reason;
+    EXPECT_EQ(*reason, "kestrin: 1 report was not printed: no default printer: choose one with `lpoptions -d NAME`");
     EXPECT_TRUE(cups.jobs(false).empty());
 }
 

@@ -20,7 +20,7 @@
 using namespace std::chrono_literals;
 using device_test::audio_capture;
 using device_test::audio_target;
-using device_test::recording;
+using tones::recording;
 using device_test::scoped_environment;
 using device_test::stderr_capture;
 
@@ -32,54 +32,20 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A stretch of the recording at one steady frequency.
-struct tone_run {
-    double begin;
-    double end;
-    double frequency;
-};
-
 struct analysis {
     double sound_begin = 0; // first and last samples above half the peak
     double sound_end = 0;
-    std::vector<tone_run> runs;
+    std::vector<tones::tone_run> runs;
 };
 
-// Finds the tones by their zero crossings; a dead band keeps silence from counting as any.
+// Where the sound starts and ends, and the tones in it.
 analysis analyse(const recording& r) {
     analysis a;
-    int peak = 0;
-    for (std::int16_t s : r.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    if (peak == 0) return a;
-    auto loud = [&](std::int16_t s) { return std::abs(static_cast<int>(s)) > peak / 2; };
-    const auto first = std::find_if(r.samples.begin(), r.samples.end(), loud);
-    const auto last = std::find_if(r.samples.rbegin(), r.samples.rend(), loud);
-    a.sound_begin = static_cast<double>(first - r.samples.begin()) / r.rate;
-    a.sound_end = static_cast<double>(r.samples.rend() - last) / r.rate;
-
-    std::vector<std::size_t> crossings;
-    int side = 0;
-    for (std::size_t i = 0; i < r.samples.size(); ++i) {
-        const int now = r.samples[i] > peak / 4 ? 1 : r.samples[i] < -peak / 4 ? -1 : 0;
-        if (now == 0) continue;
-        if (side != 0 && now != side) crossings.push_back(i);
-        side = now;
-    }
-    // Runs of at least three half-periods within 10% of the first; a tone's edge lies within one
-    // half-period outside its first and last crossings, so each run is widened by half of one.
-    for (std::size_t k0 = 0; k0 + 1 < crossings.size();) {
-        auto gap = [&](std::size_t k) { return static_cast<double>(crossings[k + 1] - crossings[k]); };
-        const double half_period = gap(k0);
-        std::size_t k = k0 + 1;
-        while (k + 1 < crossings.size() && std::abs(gap(k) - half_period) < 0.1 * half_period) ++k;
-        if (k - k0 >= 3) {
-            const double from = static_cast<double>(crossings[k0]);
-            const double to = static_cast<double>(crossings[k]);
-            a.runs.push_back({(from - half_period / 2) / r.rate, (to + half_period / 2) / r.rate,
-                              static_cast<double>(k - k0) * r.rate / (2 * (to - from))});
-        }
-        k0 = k;
-    }
+    const std::vector<tones::sound_stretch> sound = tones::sound_stretches(r, 0.01);
+    if (sound.empty()) return a;
+    a.sound_begin = static_cast<double>(sound.front().begin) / r.rate;
+    a.sound_end = static_cast<double>(sound.back().end) / r.rate;
+    a.runs = tones::tone_runs(r);
     return a;
 }
 
@@ -113,7 +79,7 @@ TEST(SpeakerOnAlsa, TonesLandInOrderAtTheirFrequenciesAndLengths) {
     const std::size_t click_from = static_cast<std::size_t>((t0 + 0.40 + 0.5e-3) * r.rate);
     const std::size_t click_to = static_cast<std::size_t>((a.sound_end - 0.5e-3) * r.rate);
     ASSERT_LT(click_from, click_to);
-    const int peak = *std::max_element(r.samples.begin(), r.samples.end());
+    const int peak = tones::peak(r);
     const auto loud = std::count_if(r.samples.begin() + click_from, r.samples.begin() + click_to,
                                     [&](std::int16_t s) { return std::abs(static_cast<int>(s)) > peak / 2; });
     // A sign change inside the click may take a sample or two.

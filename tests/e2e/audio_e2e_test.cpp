@@ -12,14 +12,15 @@
 #include "tests/devices/audio_capture.hpp"
 #include "tests/e2e/key_script.hpp"
 #include "tests/e2e/binary_run.hpp"
-#include "tests/e2e/tone_analysis.hpp"
+#include "testing/tones.hpp"
 
 namespace e2e {
 namespace {
 
 using device_test::audio_capture;
 using device_test::audio_target;
-using device_test::recording;
+using tones::recording;
+using tones::sound_stretch;
 
 constexpr double tick_seconds = 1 / 18.2;
 // Between two bursts of tones a resting device is silent far longer than this; within one, never.
@@ -101,7 +102,7 @@ TEST(BrelmontSound, RightAnswerMelodyThenWrongAnswerToneAndTheSameScreensWithNoD
     ASSERT_EQ(runs.sounding.screens.size(), script.size());
     expect_same_runs(runs.silent, runs.sounding);
     const recording& r = runs.sound;
-    const std::vector<sound_stretch> bursts = sound_stretches(r, burst_gap_seconds);
+    const std::vector<sound_stretch> bursts = tones::sound_stretches(r, burst_gap_seconds);
     ASSERT_EQ(bursts.size(), 2u) << "the melody, then the low tone";
 
     // Six rising sweeps of 29 tones, 440 to 1000 Hz, a tenth of a tick each, one after another.
@@ -113,12 +114,12 @@ TEST(BrelmontSound, RightAnswerMelodyThenWrongAnswerToneAndTheSameScreensWithNoD
         const double want = 440 + 20 * (k % 29);
         const double from = static_cast<double>(melody.begin) + k * tone_length;
         // A few samples in from each end: the neighbours' half-periods must not count.
-        EXPECT_NEAR(frequency_between(r, from + 3, from + tone_length - 3), want, want * 0.01) << "tone " << k;
+        EXPECT_NEAR(tones::frequency_between(r, from + 3, from + tone_length - 3), want, want * 0.01) << "tone " << k;
     }
 
     const sound_stretch& low = bursts[1];
     EXPECT_NEAR(seconds(r, low), 20 * tick_seconds, 0.003);
-    EXPECT_NEAR(frequency_between(r, static_cast<double>(low.begin), static_cast<double>(low.end)), 130, 1);
+    EXPECT_NEAR(tones::frequency_between(r, static_cast<double>(low.begin), static_cast<double>(low.end)), 130, 1);
 }
 
 TEST(KestrinSound, OneClickForEachAnsweredItemAndTheSameScreensWithNoDevice) {
@@ -142,7 +143,7 @@ TEST(KestrinSound, OneClickForEachAnsweredItemAndTheSameScreensWithNoDevice) {
     expect_same_runs(runs.silent, runs.sounding);
     EXPECT_EQ(runs.sounding.bells, 1);
     const recording& r = runs.sound;
-    const std::vector<sound_stretch> clicks = sound_stretches(r, burst_gap_seconds);
+    const std::vector<sound_stretch> clicks = tones::sound_stretches(r, burst_gap_seconds);
     ASSERT_FALSE(clicks.empty());
 
     // Clicks typed ahead follow one another unbroken; all the sound there is adds up to one click
@@ -155,7 +156,7 @@ TEST(KestrinSound, OneClickForEachAnsweredItemAndTheSameScreensWithNoDevice) {
     int turns = 0;
     for (const sound_stretch& s : clicks) {
         const std::vector<double> crossings =
-            zero_crossings(r, static_cast<double>(s.begin), static_cast<double>(s.end));
+            tones::zero_crossings(r, static_cast<double>(s.begin), static_cast<double>(s.end));
         for (std::size_t i = 1; i < crossings.size(); ++i, ++turns)
             EXPECT_NEAR((crossings[i] - crossings[i - 1]) / r.rate, 0.01, 0.0001);
     }

@@ -133,10 +133,10 @@ TEST(BrelmontGame, QuestionsOnTheirBorderColourWrongAnswerSummaryAndReturn) {
     const std::vector<std::pair<int, std::string>> rows = {
         {2, row_with("Question #  1", 34)},
         {5, row_with(first.question_text + "?", 40 - length / 2)},
-        {9, row_with("A. " + first.choice_a, 24)},
-        {11, row_with("B. " + first.choice_b, 24)},
-        {13, row_with("C. " + first.choice_c, 24)},
-        {15, row_with("D. " + first.choice_d, 24)},
+        {9, row_with("A. " + first.choices[0], 24)},
+        {11, row_with("B. " + first.choices[1], 24)},
+        {13, row_with("C. " + first.choices[2], 24)},
+        {15, row_with("D. " + first.choices[3], 24)},
         {20, row_with(prompt, 27)},
     };
     for (int r = 1, next = 0; r <= 25; ++r) {
@@ -168,8 +168,7 @@ TEST(BrelmontGame, QuestionsOnTheirBorderColourWrongAnswerSummaryAndReturn) {
     EXPECT_TRUE(plain(at(23, 17), colours::light_magenta, colours::black)) << at(23, 17);
     const int answer = first.answer_letter - 'A';
     const int answer_row = 9 + 2 * answer;
-    const std::string* choices[] = {&first.choice_a, &first.choice_b, &first.choice_c, &first.choice_d};
-    std::string capitals = *choices[answer];
+    std::string capitals = first.choices[static_cast<std::size_t>(answer)];
     for (char& ch : capitals) ch = ch > 'Z' ? static_cast<char>(ch - 32) : ch;
     const int bar = static_cast<int>(capitals.size());
     EXPECT_EQ(page_text(answer_row, 27, bar), capitals);
@@ -213,7 +212,13 @@ TEST(BrelmontGame, QuestionsOnTheirBorderColourWrongAnswerSummaryAndReturn) {
     EXPECT_EQ(run.stub.modes_at_return(), run.stub.modes_before());
     EXPECT_FALSE(s.alternate_screen());
     const std::string banner = return_stub::banner();
-    EXPECT_EQ(visible_lines(s), (std::vector<std::string>{"Bye...", banner.substr(0, 90), banner.substr(90)}));
+    // The main screen keeps the summary without its answered offer; then RETURN's line.
+    const std::string at_27(26, ' ');
+    EXPECT_EQ(visible_lines(s),
+              (std::vector<std::string>{at_27 + "You got 0 questions right", at_27 + "You got 1 questions wrong",
+                                        "         You only tried 1 of the 32 questions in the Brelmont Quiz.",
+                                        "              I hope you come back later to try the entire quiz.",
+                                        banner.substr(0, 90), banner.substr(90)}));
 }
 
 } // namespace

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "testing/pty_session.hpp"
+#include "testing/tones.hpp"
 #include "tests/e2e/pipe_run.hpp"
-#include "tests/e2e/pty_session.hpp"
 #include "tests/e2e/sgr_scan.hpp"
 
 namespace e2e {
@@ -102,6 +103,43 @@ TEST(Harness, RunsWithoutATerminal) {
 
     pipe_result hung = run_with_pipes({"/bin/sleep", "30"}, {}, milliseconds{100});
     EXPECT_FALSE(hung.wait_status);
+}
+
+// A square wave of `frequency` for `seconds` at the end of the recording; silence for 0.
+void append_tone(tones::recording& r, double frequency, double seconds) {
+    const std::size_t count = static_cast<std::size_t>(seconds * r.rate);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool high = static_cast<long>(static_cast<double>(i) * 2 * frequency / r.rate) % 2 == 0;
+        r.samples.push_back(frequency == 0 ? 0 : high ? 20000 : -20000);
+    }
+}
+
+TEST(Harness, FindsTheTonesAndTheSilenceInARecording) {
+    tones::recording r{48000, {}};
+    append_tone(r, 440, 0.1);
+    append_tone(r, 1000, 0.05);
+    append_tone(r, 0, 0.05);
+    append_tone(r, 130, 0.2);
+
+    const std::vector<tones::sound_stretch> sound = tones::sound_stretches(r, 0.01);
+    ASSERT_EQ(sound.size(), 2u);
+    EXPECT_EQ(sound[0].begin, 0u);
+    EXPECT_EQ(sound[0].end, 7200u);
+    EXPECT_EQ(sound[1].begin, 9600u);
+    EXPECT_EQ(sound[1].end, 19200u);
+    EXPECT_NEAR(tones::frequency_between(r, 0, 4800), 440, 4.4);
+    EXPECT_NEAR(tones::frequency_between(r, 4800, 7200), 1000, 10);
+    EXPECT_EQ(tones::frequency_between(r, 7200, 9600), 0) << "silence has no frequency";
+
+    const std::vector<tones::tone_run> runs = tones::tone_runs(r);
+    ASSERT_EQ(runs.size(), 3u);
+    const tones::tone_run want[] = {{0, 0.1, 440}, {0.1, 0.15, 1000}, {0.2, 0.4, 130}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(runs[i].frequency, want[i].frequency, want[i].frequency / 100) << "tone " << i;
+        // A run's edges are known to half a period.
+        EXPECT_NEAR(runs[i].begin, want[i].begin, 0.5 / want[i].frequency) << "tone " << i;
+        EXPECT_NEAR(runs[i].end, want[i].end, 0.5 / want[i].frequency) << "tone " << i;
+    }
 }
 
 } // namespace

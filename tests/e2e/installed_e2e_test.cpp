@@ -25,9 +25,9 @@ protected:
         root_ = root;
     }
 
-    // The installed program; fails the test when it is not there.
-    std::string program(const std::string& name) const {
-        const std::filesystem::path path = root_ / "usr/bin" / name;
+    // The installed program at its place under the root; fails the test when it is not there.
+    std::string program(const std::string& place) const {
+        const std::filesystem::path path = root_ / place;
         EXPECT_TRUE(std::filesystem::exists(path)) << path << " is not installed";
         return path.string();
     }
@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(Installed, KestrinShowsItsVersionItsTitleBoxAndQuitsToReturn) {
-    const std::string kestrin = program("kestrin");
+    const std::string kestrin = program("usr/bin/kestrin");
     expect_version(kestrin, "kestrin");
     const std::vector<screen_image> screens = run_to_return(
         kestrin, {{17, 24, "Do you need instructions? (Y/N)", "n"},
@@ -74,7 +74,7 @@ TEST_F(Installed, KestrinShowsItsVersionItsTitleBoxAndQuitsToReturn) {
 }
 
 TEST_F(Installed, BrelmontShowsItsVersionItsTitleBannerAndLeavesToReturn) {
-    const std::string brelmont = program("brelmont");
+    const std::string brelmont = program("usr/games/brelmont");
     expect_version(brelmont, "brelmont");
     const std::vector<screen_image> screens = run_to_return(
         brelmont, {{22, 24, "Do you want instructions ? (Y/N)", "n"},

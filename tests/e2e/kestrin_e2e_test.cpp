@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/repeated.hpp"
 #include "tests/e2e/binary_run.hpp"
 #include "tests/e2e/sgr_scan.hpp"
 
 namespace e2e {
 namespace {
-
-std::string repeated(std::string_view piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
 
 const std::string title_box[5] = {
     "╔" + repeated("═", 35) + "╗",

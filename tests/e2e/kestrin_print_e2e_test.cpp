@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "tests/devices/temp_folder.hpp"
 #include "tests/e2e/kestrin_answers.hpp"
 #include "tests/e2e/binary_run.hpp"
+#include "tests/e2e/kept_output.hpp"
 
 namespace e2e {
 namespace {
@@ -177,11 +179,13 @@ struct failing_service {
 struct script_run {
     std::vector<screen_image> screens;
     std::vector<std::string> end_lines; // the main screen once the program has gone
+    std::string kept;                   // what the program wrote there, before RETURN's line
+    std::string error_output;
     std::chrono::duration<double> last_key_to_end{};
 };
 
 script_run run_script(const std::vector<std::string>& environment, const key_script& script) {
-    binary_run run(KESTRIN_BINARY, environment);
+    binary_run run(KESTRIN_BINARY, environment, {.stderr_to_pipe = true});
     dialogue d(run.session);
     script_run result;
     if (!d.follow(script)) return result;
@@ -194,7 +198,18 @@ script_run run_script(const std::vector<std::string>& environment, const key_scr
     expect_clean_end(run);
     result.screens = d.screens();
     result.end_lines = visible_lines(run.screen());
+    result.kept = text_after_restore(run.session.output());
+    result.error_output = run.session.error_output();
     return result;
+}
+
+// The report as the terminal keeps it: the printout's lines, without its form feed.
+std::string kept_report(sex s, const area_lists& lists) {
+    std::string printout = expected_printout(s, lists);
+    EXPECT_EQ(printout.back(), '\f');
+    printout.pop_back();
+    std::erase(printout, '\r');
+    return printout;
 }
 
 TEST(KestrinPrinting, WhenNothingCanBePrintedTheScreensStayTheSameAndStandardErrorSaysWhy) {
@@ -207,7 +222,8 @@ TEST(KestrinPrinting, WhenNothingCanBePrintedTheScreensStayTheSameAndStandardErr
     };
     const failure_case failures[] = {
         {"no print service", failure::no_service, "could not be reached"},
-        {"no default destination", failure::no_default_destination, "No default destination"},
+        {"no default destination", failure::no_default_destination,
+         "no default printer: choose one with `lpoptions -d NAME`"},
         {"a service that never answers", failure::never_answers, "did not answer"},
     };
     // All runs at once: they spend most of their time waiting on the program.
@@ -229,11 +245,12 @@ TEST(KestrinPrinting, WhenNothingCanBePrintedTheScreensStayTheSameAndStandardErr
         working = run_script(service.cups.environment(), script);
         ASSERT_EQ(service.cups.wait_for_completed(1, printout_patience).size(), 1u);
     }
-    // On the main screen: the last page's rows, then RETURN's line.
-    const auto banner_at =
-        std::find(working.end_lines.begin(), working.end_lines.end(), return_stub::banner().substr(0, 80));
-    ASSERT_NE(banner_at, working.end_lines.end());
-    const std::vector<std::string> last_page(working.end_lines.begin(), banner_at);
+    // The main screen keeps the report as printed, then shows RETURN's line.
+    const area_totals totals = totals_of(ratings_for(just_above_75(sex::male)));
+    EXPECT_EQ(working.kept, kept_report(sex::male, judge_areas(sex::male, totals)));
+    EXPECT_EQ(working.error_output, "");
+    ASSERT_FALSE(working.end_lines.empty());
+    EXPECT_EQ(working.end_lines.back(), return_stub::banner().substr(80));
 
     for (std::size_t k = 0; k < failing.size(); ++k) {
         SCOPED_TRACE(failures[k].name);
@@ -243,15 +260,60 @@ TEST(KestrinPrinting, WhenNothingCanBePrintedTheScreensStayTheSameAndStandardErr
         for (std::size_t i = 0; i < working.screens.size(); ++i)
             EXPECT_EQ(first_difference(run.screens[i], working.screens[i]), "") << "screen " << i;
 
-        // The page's rows, then the reason on a line of its own, then RETURN's line.
-        const std::vector<std::string>& end = run.end_lines;
-        ASSERT_EQ(end.size(), working.end_lines.size() + 1);
-        EXPECT_TRUE(std::equal(last_page.begin(), last_page.end(), end.begin()));
-        const std::string& message = end[last_page.size()];
-        EXPECT_TRUE(message.starts_with("The report was not printed: ")) << message;
-        EXPECT_NE(message.find(failures[k].reason), std::string::npos) << message;
-        const auto after_message = end.begin() + static_cast<long>(last_page.size()) + 1;
-        EXPECT_TRUE(std::equal(banner_at, working.end_lines.end(), after_message));
+        // The same report kept on the main screen; one line on standard error, with the reason.
+        EXPECT_EQ(run.end_lines, working.end_lines);
+        EXPECT_EQ(run.kept, working.kept);
+        EXPECT_TRUE(run.error_output.starts_with("kestrin: 1 report was not printed: ")) << run.error_output;
+        EXPECT_NE(run.error_output.find(failures[k].reason), std::string::npos) << run.error_output;
+        EXPECT_EQ(run.error_output.find('\n'), run.error_output.size() - 1) << run.error_output;
+    }
+}
+
+TEST(KestrinPrinting, ReportsNotPrintedAreCountedAndADeclinedOneIsKeptAllTheSame) {
+    // Printed twice, then shown once more without the printer: the last showing is what is kept.
+    const ratings answers = ratings_for(just_above_75(sex::male));
+    const key_script script = questionnaire_script(answers) + results(sex::male, true) + menu_choice("15") +
+                              results(sex::female, true) + menu_choice("15") + results(sex::female, false) +
+                              to_the_end;
+    failing_service service(failure::no_default_destination);
+    const script_run run = run_script(service.environment, script);
+    EXPECT_EQ(run.error_output,
+              "kestrin: 2 reports were not printed: no default printer: choose one with `lpoptions -d NAME`\n");
+    EXPECT_EQ(run.kept, kept_report(sex::female, judge_areas(sex::female, totals_of(answers))));
+}
+
+} // namespace
+} // namespace e2e
+
+namespace e2e {
+namespace {
+
+TEST(KestrinPrinting, EndedByASignalAfterAReportWasDueItStillSaysItWasNotPrinted) {
+    const key_script to_the_menu =
+        questionnaire_script(ratings_for(just_above_75(sex::male))) + results(sex::male, true);
+    struct way_out {
+        const char* name;
+        int sig;
+        std::string key; // typed, else the signal is sent
+    };
+    for (const way_out& way : {way_out{"Ctrl-C", SIGINT, "\x03"}, way_out{"SIGTERM", SIGTERM, ""}}) {
+        SCOPED_TRACE(way.name);
+        failing_service service(failure::no_default_destination);
+        binary_run run(KESTRIN_BINARY, service.environment, {.stderr_to_pipe = true});
+        dialogue d(run.session);
+        ASSERT_TRUE(d.follow(to_the_menu + key_script{{23, 1, "Enter choice: ", way.key}}));
+        if (way.key.empty()) run.session.signal(way.sig);
+        ASSERT_TRUE(run.session.wait_for_exit());
+        ASSERT_TRUE(WIFSIGNALED(run.session.wait_status())) << run.session.wait_status();
+        EXPECT_EQ(WTERMSIG(run.session.wait_status()), way.sig);
+        // The print service has had the report and refused it, or, on a busy machine, has not
+        // had it yet.
+        const std::string prefix = "kestrin: 1 report was not printed: ";
+        const std::string& message = run.session.error_output();
+        EXPECT_TRUE(message == prefix + "no default printer: choose one with `lpoptions -d NAME`\n" ||
+                    message == prefix + "the program was ended before the print service had it\n")
+            << message;
+        EXPECT_FALSE(run.stub.modes_at_return());
     }
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kestrin/item_bank.hpp"
-#include "tests/e2e/pty_session.hpp"
+#include "testing/pty_session.hpp"
 #include "tests/e2e/return_stub.hpp"
 
 namespace e2e {

@@ -27,7 +27,7 @@ bool answer_at_title(pty_session& p) {
     return p.wait_until([&] { return shows_item(p.screen(), 1); });
 }
 
-TEST(KestrinRestore, QuitHandsACookedTerminalAndTheLastPageToReturn) {
+TEST(KestrinRestore, QuitHandsACookedTerminalAndTheLastPageWithoutItsPromptsToReturn) {
     kestrin_run run;
     pty_session& p = run.session;
     const vterm_screen& s = run.screen();
@@ -37,9 +37,11 @@ TEST(KestrinRestore, QuitHandsACookedTerminalAndTheLastPageToReturn) {
     p.send("Y");
     ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << s.dump();
     ASSERT_TRUE(p.wait_quiet());
-    std::vector<std::string> last_page;
+    // What the main screen keeps: the page without the answered quit question and exit prompt.
+    std::vector<std::string> kept;
     for (int r = 1; r <= 25; ++r)
-        if (!s.trimmed_row(r).empty()) last_page.push_back(s.trimmed_row(r));
+        if (r != 15 && r != 22 && !s.trimmed_row(r).empty()) kept.push_back(s.trimmed_row(r));
+    ASSERT_GE(kept.size(), 7u) << "the item and the response panel";
 
     p.send("\r");
     ASSERT_TRUE(p.wait_for_exit()) << s.dump();
@@ -49,9 +51,10 @@ TEST(KestrinRestore, QuitHandsACookedTerminalAndTheLastPageToReturn) {
     EXPECT_EQ(run.stub.modes_at_return(), run.stub.modes_before());
     expect_terminal_restored(p);
 
-    // On the main screen: the page's non-blank rows as text, then RETURN's line, wrapped.
+    // On the main screen: the kept rows as text, then RETURN's line, wrapped.
     int row = 1;
-    for (const std::string& line : last_page) EXPECT_EQ(s.trimmed_row(row++), line);
+    for (const std::string& line : kept) EXPECT_EQ(s.trimmed_row(row++), line);
+    for (const char* prompt : {"quit now", "PRESS SPACE"}) EXPECT_EQ(s.dump().find(prompt), std::string::npos) << prompt;
     const std::string banner = return_stub::banner();
     EXPECT_EQ(s.row_text(row), banner.substr(0, 80));
     EXPECT_EQ(s.trimmed_row(row + 1), banner.substr(80));
@@ -229,7 +232,7 @@ TEST(KestrinStart, WithoutAUsableTerminalExitsAtOnceWithOneLineOnStandardError) 
     EXPECT_EQ(piped.output, "");
     expect_one_line(piped.error_output);
 
-    const terminal_environment unusable[] = {{"TERM=dumb"}, {"TERM=nonexistent-term"}, {}};
+    const terminal_environment unusable[] = {{"TERM=dumb"}, {}};
     for (const terminal_environment& terminal : unusable) {
         SCOPED_TRACE(terminal.empty() ? "no TERM" : terminal.front());
         kestrin_run run({.terminal = terminal, .stderr_to_pipe = true});

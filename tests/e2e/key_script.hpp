@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/pty_session.hpp"
+#include "testing/pty_session.hpp"
 
 namespace e2e {
 

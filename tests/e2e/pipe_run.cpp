@@ -1,5 +1,6 @@
 #include "tests/e2e/pipe_run.hpp"
-#include "tests/e2e/c_strings.hpp"
+#include "testing/c_strings.hpp"
+#include "testing/inherited_descriptors.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -28,6 +29,7 @@ pipe_result run_with_pipes(const std::vector<std::string>& argv, const std::vect
         dup2(null, 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
+        close_inherited_descriptors();
         execve(args[0], args.data(), env.data());
         _exit(127);
     }

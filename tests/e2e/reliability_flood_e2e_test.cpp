@@ -133,7 +133,7 @@ TEST_P(ReliabilityFlood, RandomBytesAndALongPasteChangeNothingTheyShouldNot) {
     const vterm_screen& s = run.screen();
     ASSERT_TRUE(prompt.reach(p)) << s.dump();
     ASSERT_TRUE(p.wait_quiet());
-    const long memory_before = peak_memory_kb(p.pid());
+    const long memory_before = proc::peak_resident_kb(p.pid());
 
     const struct {
         const char* name;
@@ -148,7 +148,7 @@ TEST_P(ReliabilityFlood, RandomBytesAndALongPasteChangeNothingTheyShouldNot) {
         EXPECT_TRUE(prompt.after_flood(s, before)) << s.dump();
     }
     if (!sanitized_build) {
-        EXPECT_LE(peak_memory_kb(p.pid()) - memory_before, memory_growth_allowed_kb);
+        EXPECT_LE(proc::peak_resident_kb(p.pid()) - memory_before, memory_growth_allowed_kb);
     }
 
     p.send(prompt.answer);

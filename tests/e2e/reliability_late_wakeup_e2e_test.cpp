@@ -2,13 +2,11 @@
 // the program, woken by both, has not yet run. When it runs, its wait reports the key and not the
 // resize; the key must still meet the size notice, not the page that no longer fits.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sched.h>
-#include <sys/ioctl.h>
 #include <thread>
 
+#include "testing/inherited_descriptors.hpp"
 #include "tests/e2e/reliability_prompts.hpp"
 
 namespace e2e {
@@ -30,6 +28,7 @@ public:
         if (pipe(ready) != 0) return;
         hog_ = fork();
         if (hog_ == 0) {
+            close_inherited_descriptors({ready[1]});
             alarm(5);
             const cpu_set_t set = only(cpu);
             const sched_param priority{1};
@@ -78,22 +77,6 @@ private:
     cpu_set_t saved_{};
 };
 
-// Bytes typed into the program's terminal that it has not read yet.
-int queued_input(pid_t pid) {
-    char name[64];
-    const ssize_t n = readlink(("/proc/" + std::to_string(pid) + "/fd/0").c_str(), name, sizeof name - 1);
-    if (n <= 0) return 0;
-    name[n] = '\0';
-    const int fd = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return 0;
-    pollfd ready{fd, POLLIN, 0};
-    poll(&ready, 1, 0); // moves what is still in the kernel's flip buffer to the queue
-    int queued = 0;
-    ioctl(fd, FIONREAD, &queued);
-    ::close(fd);
-    return queued;
-}
-
 TEST(ReliabilityLateWakeup, AKeyTypedJustAfterTheWindowShrankMeetsTheNoticeWhenTheProgramRunsLate) {
     const int cpus = static_cast<int>(std::thread::hardware_concurrency());
     if (cpus < 2) GTEST_SKIP() << "one CPU to hold and another for the test are needed";
@@ -114,8 +97,8 @@ TEST(ReliabilityLateWakeup, AKeyTypedJustAfterTheWindowShrankMeetsTheNoticeWhenT
         if (!hold.held()) GTEST_SKIP() << "real-time scheduling is not allowed here";
         p.resize(20, 70);
         p.send("1"); // would answer item 1
-        for (int tries = 0; tries < 1000 && queued_input(p.pid()) == 0; ++tries) usleep(1000);
-        ASSERT_GT(queued_input(p.pid()), 0) << "the key never reached the terminal";
+        for (int tries = 0; tries < 1000 && p.unread_input() == 0; ++tries) usleep(1000);
+        ASSERT_GT(p.unread_input(), 0u) << "the key never reached the terminal";
     }
     ASSERT_TRUE(p.wait_until([&] { return s.dump().find("80 x 24") != std::string::npos; })) << s.dump();
     ASSERT_TRUE(p.wait_until_input_read());

@@ -6,7 +6,6 @@
 #include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -14,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "testing/proc_figures.hpp"
 #include "tests/e2e/binary_run.hpp"
 
 namespace e2e {
@@ -50,46 +50,9 @@ inline std::vector<std::string> proc_lines(const std::string& path) {
     return lines;
 }
 
-// The fields of /proc/PID/stat after the command name, numbered as proc(5) numbers them.
-inline std::vector<std::string> stat_fields(pid_t pid) {
-    std::vector<std::string> lines = proc_lines("/proc/" + std::to_string(pid) + "/stat");
-    if (lines.empty()) return {};
-    std::istringstream rest(lines.front().substr(lines.front().rfind(')') + 2));
-    std::vector<std::string> fields(3); // pid and comm stand before the first kept field
-    for (std::string f; rest >> f;) fields.push_back(f);
-    return fields;
-}
-
-// User plus system time the process has used so far, in clock ticks; -1 when it is gone.
-inline long cpu_ticks(pid_t pid) {
-    std::vector<std::string> f = stat_fields(pid);
-    return f.size() > 15 ? std::stol(f[14]) + std::stol(f[15]) : -1;
-}
-
-// A "Name: value" number from /proc/PID/status (or a task's status); -1 when missing.
-inline long status_number(const std::string& status_path, const std::string& name) {
-    for (const std::string& line : proc_lines(status_path))
-        if (line.starts_with(name + ":")) return std::stol(line.substr(name.size() + 1));
-    return -1;
-}
-
-// Voluntary and involuntary context switches of all the process's threads together.
-inline long context_switches(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (!dir) return -1;
-    long total = 0;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        const std::string status = tasks + "/" + entry->d_name + "/status";
-        total += status_number(status, "voluntary_ctxt_switches") + status_number(status, "nonvoluntary_ctxt_switches");
-    }
-    closedir(dir);
-    return total;
-}
-
-// The process's peak resident memory so far, in kB.
-inline long peak_memory_kb(pid_t pid) { return status_number("/proc/" + std::to_string(pid) + "/status", "VmHWM"); }
+using proc::context_switches;
+using proc::cpu_ticks;
+using proc::stat_fields;
 
 // Makes this test process the reaper of every orphan below it, so that whatever a program leaves
 // running when it ends turns up as a child of this process.

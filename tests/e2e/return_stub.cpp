@@ -1,10 +1,15 @@
 #include "tests/e2e/return_stub.hpp"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <unistd.h>
 
 namespace e2e {
 namespace {
@@ -23,11 +28,16 @@ return_stub::return_stub() {
     char name[] = "/tmp/e2e-return-XXXXXX";
     if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
     directory_ = name;
-    const std::string script = directory_ + "/RETURN";
-    std::ofstream(script) << "#!/bin/sh\n"
-                          << "stty -g > '" << directory_ << "/at-return'\n"
-                          << "printf '%s\\n' '" << banner() << "'\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const std::string text = "#!/bin/sh\nstty -g > '" + directory_ + "/at-return'\nprintf '%s\\n' '" + banner() + "'\n";
+    // A program forked by another thread while the file is open for writing would hold it open,
+    // and RETURN could not be started (ETXTBSY): the descriptor is closed on exec, and RETURN
+    // appears, by a rename, only once it is written and closed.
+    const std::string draft = directory_ + "/RETURN.draft";
+    const int fd = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "creating the RETURN stub");
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (::close(fd) != 0 || !written || std::rename(draft.c_str(), (directory_ + "/RETURN").c_str()) != 0)
+        throw std::system_error(errno, std::generic_category(), "writing the RETURN stub");
 }
 
 return_stub::~return_stub() {

@@ -2,12 +2,6 @@
 
 namespace e2e {
 
-std::string repeated(std::string_view piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
-
 std::string row_with(std::string_view text, int column) {
     std::string row(static_cast<std::size_t>(column - 1), ' ');
     row += text;

@@ -4,12 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "tests/e2e/vterm_screen.hpp"
+#include "testing/repeated.hpp"
+#include "testing/vterm_screen.hpp"
 
 namespace e2e {
 
-// `piece` `times` over: a run of box-drawing glyphs.
-std::string repeated(std::string_view piece, int times);
 // A whole 80-column row holding `text` from `column`, blanks elsewhere.
 std::string row_with(std::string_view text, int column);
 // The glyphs of a stored screen from (row, column) on.

@@ -1,15 +1,19 @@
-#include "tests/e2e/pty_session.hpp"
-#include "tests/e2e/c_strings.hpp"
+#include "testing/pty_session.hpp"
+#include "testing/c_strings.hpp"
+#include "testing/inherited_descriptors.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -20,10 +24,11 @@ namespace {
 
 using steady = std::chrono::steady_clock;
 
-// What the supervisor reports over its pipe: the program's pid, then each wait status.
+// What reaches this process over the status pipe: the program's pid and each wait status from
+// the supervisor, the moment of exec from the program itself.
 struct report {
-    int tag; // 0: pid, 1: wait status
-    int value;
+    enum kind : std::int32_t { pid, wait_status, exec_time } tag;
+    std::int64_t value;
 };
 
 // An Esc must stand alone longer than the program's sequence wait (about 25 ms).
@@ -33,10 +38,26 @@ void check(bool ok, const char* what) {
     if (!ok) throw std::system_error(errno, std::generic_category(), what);
 }
 
-void write_report(int fd, int tag, int value) {
+void write_report(int fd, report::kind tag, std::int64_t value) {
     report r{tag, value};
     while (::write(fd, &r, sizeof r) < 0 && errno == EINTR) {
     }
+}
+
+// The program's side of the fork: default signals, the error pipe, the moment of exec reported,
+// and nothing else open.
+[[noreturn]] void exec_program(int status_fd, int error_fd, char* const* argv, char* const* envp) {
+    for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (error_fd >= 0) dup2(error_fd, 2);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    write_report(status_fd, report::exec_time, std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec);
+    close_inherited_descriptors();
+    execve(argv[0], argv, envp);
+    _exit(127);
 }
 
 // The session leader of the terminal, which reports the program's states. With job control it
@@ -46,6 +67,7 @@ void write_report(int fd, int tag, int value) {
                                  char* const* argv, char* const* envp) {
     ::close(master);
     if (login_tty(slave) != 0) _exit(126);
+    close_inherited_descriptors({status_fd, error_fd});
     ::signal(SIGTTOU, SIG_IGN);
     if (!job_control)
         // Keys sent to the program's group reach this process as well.
@@ -56,27 +78,21 @@ void write_report(int fd, int tag, int value) {
             setpgid(0, 0);
             tcsetpgrp(0, getpid());
         }
-        for (int sig = 1; sig < NSIG; ++sig) ::signal(sig, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        if (error_fd >= 0) dup2(error_fd, 2);
-        execve(argv[0], argv, envp);
-        _exit(127);
+        exec_program(status_fd, error_fd, argv, envp);
     }
     if (child < 0) _exit(126);
     if (job_control) {
         setpgid(child, child);
         tcsetpgrp(0, child);
     }
-    write_report(status_fd, 0, child);
+    write_report(status_fd, report::pid, child);
     for (;;) {
         int status = 0;
         if (waitpid(child, &status, WUNTRACED | WCONTINUED) < 0) {
             if (errno == EINTR) continue;
             _exit(1);
         }
-        write_report(status_fd, 1, status);
+        write_report(status_fd, report::wait_status, status);
         if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
     }
 }
@@ -89,7 +105,8 @@ bool same_modes(const termios& a, const termios& b) {
            cfgetospeed(&a) == cfgetospeed(&b);
 }
 
-pty_session::pty_session(const session_options& options) : screen_(options.rows, options.columns) {
+pty_session::pty_session(const session_options& options)
+    : screen_(options.rows, options.columns), leads_session_(options.leads_session) {
     winsize size{static_cast<unsigned short>(options.rows), static_cast<unsigned short>(options.columns), 0, 0};
     int slave = -1;
     check(openpty(&master_, &slave, nullptr, nullptr, &size) == 0, "openpty");
@@ -106,24 +123,40 @@ pty_session::pty_session(const session_options& options) : screen_(options.rows,
 
     std::vector<char*> argv = c_strings(options.argv);
     std::vector<char*> envp = c_strings(options.environment);
-    supervisor_ = fork();
-    check(supervisor_ >= 0, "fork");
-    if (supervisor_ == 0)
-        run_supervisor(master_, slave, status[1], error[1], options.job_control, argv.data(), envp.data());
+    const pid_t child = fork();
+    check(child >= 0, "fork");
+    if (child == 0) {
+        if (!options.leads_session)
+            run_supervisor(master_, slave, status[1], error[1], options.job_control, argv.data(), envp.data());
+        ::close(master_);
+        if (login_tty(slave) != 0) _exit(126);
+        exec_program(status[1], error[1], argv.data(), envp.data());
+    }
+    if (options.leads_session) {
+        pid_ = child;
+        exit_watch_ = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+        check(exit_watch_ >= 0, "pidfd_open");
+    } else {
+        supervisor_ = child;
+    }
 
     ::close(slave);
     ::close(status[1]);
     if (error[1] >= 0) ::close(error[1]);
     status_pipe_ = status[0];
     error_pipe_ = error[0];
-    if (!wait_until([this] { return pid_ > 0 || ended_; }) || pid_ <= 0)
+    if (!wait_until([this] { return (pid_ > 0 && exec_time_known_) || ended_; }) || pid_ <= 0)
         throw std::runtime_error("the program was not started: " + options.argv.front());
 }
 
 pty_session::~pty_session() {
-    if (pid_ > 0 && !ended_) kill(pid_, SIGKILL);
+    if (pid_ > 0 && !ended_) {
+        // A session leader's process group holds what it started too.
+        kill(leads_session_ ? -pid_ : pid_, SIGKILL);
+        if (leads_session_) waitpid(pid_, nullptr, 0);
+    }
     if (supervisor_ > 0) waitpid(supervisor_, nullptr, 0);
-    for (int fd : {master_, status_pipe_, error_pipe_})
+    for (int fd : {master_, status_pipe_, error_pipe_, exit_watch_})
         if (fd >= 0) ::close(fd);
 }
 
@@ -132,15 +165,18 @@ void pty_session::read_status() {
     ssize_t n = ::read(status_pipe_, &r, sizeof r);
     if (n < 0 && errno == EINTR) return;
     if (n != static_cast<ssize_t>(sizeof r)) {
-        // The supervisor has gone: it leaves only after the program has ended.
+        // Every writer has gone: the supervisor leaves only after the program has ended.
         ::close(status_pipe_);
         status_pipe_ = -1;
-        waitpid(supervisor_, nullptr, 0);
+        if (supervisor_ > 0) waitpid(supervisor_, nullptr, 0);
         supervisor_ = -1;
         return;
     }
-    if (r.tag == 0) {
-        pid_ = r.value;
+    if (r.tag == report::pid) {
+        pid_ = static_cast<pid_t>(r.value);
+    } else if (r.tag == report::exec_time) {
+        exec_time_ = steady::time_point(std::chrono::duration_cast<steady::duration>(std::chrono::nanoseconds(r.value)));
+        exec_time_known_ = true;
     } else if (WIFSTOPPED(r.value)) {
         stopped_ = true;
     } else if (WIFCONTINUED(r.value)) {
@@ -148,16 +184,26 @@ void pty_session::read_status() {
     } else {
         stopped_ = false;
         ended_ = true;
-        status_ = r.value;
+        status_ = static_cast<int>(r.value);
     }
 }
 
+void pty_session::read_exit() {
+    int status = 0;
+    if (wait4(pid_, &status, WNOHANG, &usage_) != pid_) return;
+    ended_ = true;
+    status_ = status;
+    ::close(exit_watch_);
+    exit_watch_ = -1;
+}
+
 bool pty_session::pump(steady::time_point deadline) {
-    pollfd fds[3];
+    pollfd fds[4];
     nfds_t count = 0;
     if (master_open_) fds[count++] = {master_, POLLIN, 0};
     if (status_pipe_ >= 0) fds[count++] = {status_pipe_, POLLIN, 0};
     if (error_pipe_ >= 0) fds[count++] = {error_pipe_, POLLIN, 0};
+    if (exit_watch_ >= 0) fds[count++] = {exit_watch_, POLLIN, 0};
     if (count == 0) return false;
 
     auto left = std::chrono::ceil<milliseconds>(deadline - steady::now()).count();
@@ -171,10 +217,15 @@ bool pty_session::pump(steady::time_point deadline) {
             read_status();
             continue;
         }
+        if (fds[i].fd == exit_watch_) {
+            read_exit();
+            continue;
+        }
         ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (fds[i].fd == master_) {
             if (n > 0) {
+                last_output_time_ = steady::now();
                 output_.append(buffer, static_cast<std::size_t>(n));
                 screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
             } else {
@@ -197,7 +248,7 @@ bool pty_session::wait_checking(const std::function<bool()>& condition, millisec
         if (condition()) return true;
         if (steady::now() >= deadline) return false;
         if (!pump(std::min(deadline, steady::now() + interval)) && !master_open_ && status_pipe_ < 0 &&
-            error_pipe_ < 0)
+            error_pipe_ < 0 && exit_watch_ < 0)
             return condition();
     }
 }
@@ -276,6 +327,12 @@ void pty_session::resize(int rows, int columns) {
 }
 
 void pty_session::signal(int sig) { check(kill(pid_, sig) == 0, "kill"); }
+
+void pty_session::hang_up() {
+    ::close(master_);
+    master_ = -1;
+    master_open_ = false;
+}
 
 termios pty_session::modes() const {
     termios now{};

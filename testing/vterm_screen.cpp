@@ -1,4 +1,4 @@
-#include "tests/e2e/vterm_screen.hpp"
+#include "testing/vterm_screen.hpp"
 
 #include <cstdio>
 #include <sstream>
@@ -9,6 +9,10 @@
 namespace e2e {
 namespace {
 
+std::uint32_t packed(const VTermColor& c) {
+    return static_cast<std::uint32_t>(c.rgb.red) << 16 | static_cast<std::uint32_t>(c.rgb.green) << 8 | c.rgb.blue;
+}
+
 colour colour_of(const VTermColor& c, bool background) {
     colour out;
     out.is_default = background ? VTERM_COLOR_IS_DEFAULT_BG(&c) : VTERM_COLOR_IS_DEFAULT_FG(&c);
@@ -17,12 +21,31 @@ colour colour_of(const VTermColor& c, bool background) {
     if (out.indexed)
         out.index = c.indexed.idx;
     else
-        out.rgb = static_cast<std::uint32_t>(c.rgb.red) << 16 | static_cast<std::uint32_t>(c.rgb.green) << 8 | c.rgb.blue;
+        out.rgb = packed(c);
     return out;
 }
 
 std::string position(int row, int column) {
     return "row " + std::to_string(row) + " column " + std::to_string(column);
+}
+
+// The colour a PC colour shows as, in the encoding `mode` sends.
+std::uint32_t shown_as(VTermScreen* screen, int pc_colour, console::colour_mode mode) {
+    VTermColor c;
+    if (mode == console::colour_mode::truecolour) {
+        console::rgb x = console::cga_colour(pc_colour);
+        vterm_color_rgb(&c, x.r, x.g, x.b);
+    } else {
+        vterm_color_indexed(&c, static_cast<std::uint8_t>(console::nearest_256(pc_colour)));
+        vterm_screen_convert_color_to_rgb(screen, &c);
+    }
+    return packed(c);
+}
+
+std::string hex(std::uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(v));
+    return text;
 }
 
 } // namespace
@@ -177,6 +200,28 @@ cell vterm_screen::pen() const {
     vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &value);
     out.reverse = value.boolean;
     return out;
+}
+
+std::string vterm_screen::difference_from(const console::screen& page, console::colour_mode mode) const {
+    VTermScreen* screen = vterm_obtain_screen(vt_.get());
+    for (int r = 1; r <= console::page_rows; ++r)
+        for (int c = 1; c <= console::page_columns; ++c) {
+            const console::cell& want = page.at(r, c);
+            VTermScreenCell got{};
+            vterm_screen_get_cell(screen, VTermPos{r - 1, c - 1}, &got);
+            const char32_t glyph = console::cp437_to_unicode(want.ch);
+            const char32_t shown = got.chars[0] ? got.chars[0] : U' ';
+            vterm_screen_convert_color_to_rgb(screen, &got.fg);
+            vterm_screen_convert_color_to_rgb(screen, &got.bg);
+            const std::uint32_t fg = shown_as(screen, want.fg, mode), bg = shown_as(screen, want.bg, mode);
+            if (shown != glyph || packed(got.bg) != bg || (glyph != U' ' && packed(got.fg) != fg))
+                return position(r, c) + ": shows U+" + hex(shown) + " " + hex(packed(got.fg)) + " on " +
+                       hex(packed(got.bg)) + ", wants U+" + hex(glyph) + " " + hex(fg) + " on " + hex(bg);
+        }
+    if (cursor_visible_ != page.cursor_visible()) return "cursor visibility";
+    if (page.cursor_visible() && (cursor_row() != page.row() || cursor_column() != page.column()))
+        return "cursor position";
+    return {};
 }
 
 } // namespace e2e

@@ -1,6 +1,6 @@
 #pragma once
 // A real terminal emulator (libvterm) fed with a program's output and read back cell by cell,
-// so tests see what a user would see.
+// so tests see what a user would see, and the benchmark knows when a frame has fully arrived.
 
 #include <cstdint>
 #include <memory>
@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/palette.hpp"
+#include "console/screen.hpp"
 
 struct VTerm;
 
@@ -80,6 +83,14 @@ public:
     bool alternate_screen() const { return alternate_screen_; }
     // The attributes that text written next would get (glyph unused).
     cell pen() const;
+
+    // The first cell (or the cursor) where the terminal does not show `page` with its colours as
+    // `mode` sends them, compared as the colours look; empty when it shows the page. A blank's
+    // foreground is not compared.
+    std::string difference_from(const console::screen& page, console::colour_mode mode) const;
+    bool shows(const console::screen& page, console::colour_mode mode) const {
+        return difference_from(page, mode).empty();
+    }
 
 private:
     friend struct vterm_callbacks;

@@ -1,18 +1,20 @@
 #pragma once
 // A program run in a real pseudo-terminal, as a job-control shell would run it: in its own
-// process group, in the foreground of the terminal's session (or, on request, without job control). Everything it writes goes into
-// a terminal emulator screen; keys, resizes and signals go the other way.
+// process group, in the foreground of the terminal's session (or, on request, without job
+// control, or leading the session itself). Everything it writes goes into a terminal emulator
+// screen; keys, resizes, signals and the hangup go the other way.
 
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 #include <vector>
 
-#include "tests/e2e/vterm_screen.hpp"
+#include "testing/vterm_screen.hpp"
 
 namespace e2e {
 
@@ -30,6 +32,9 @@ struct session_options {
     // False: the program shares the session leader's process group, as when a terminal or
     // ssh starts it directly; that group is orphaned, so the kernel discards stop signals.
     bool job_control = true;
+    // True: the program leads the terminal's session, as sshd starts a login, and hears SIGHUP
+    // itself when the terminal goes; job_control then plays no part.
+    bool leads_session = false;
 };
 
 class pty_session {
@@ -62,16 +67,28 @@ public:
     bool wait_for_stop(milliseconds timeout = patience);
     // Until the program has read every byte typed so far (in cooked mode: every whole line).
     bool wait_until_input_read(milliseconds timeout = patience);
+    // Bytes typed that the program has not read yet.
+    std::size_t unread_input() const;
 
     // Sets the window size on the terminal; the kernel sends SIGWINCH to the program.
     void resize(int rows, int columns);
     void signal(int sig);
+    // Closes this side of the terminal, as when the line drops.
+    void hang_up();
 
     pid_t pid() const { return pid_; }
     bool exited() const { return ended_; }
     bool stopped() const { return stopped_; }
     // The wait status of the ended process (WIFEXITED, WTERMSIG ...).
     int wait_status() const { return status_; }
+    // What the ended process and the children it waited for used; only known when it leads the
+    // session (else its parent is the supervisor).
+    const rusage& usage() const { return usage_; }
+
+    // Taken in the child just before execve.
+    std::chrono::steady_clock::time_point exec_time() const { return exec_time_; }
+    // When the output read last came.
+    std::chrono::steady_clock::time_point last_output_time() const { return last_output_time_; }
 
     // The terminal's modes now, and as they were before the program started.
     termios modes() const;
@@ -83,9 +100,10 @@ private:
     // wait_until, checking `condition` at least every `interval` even when nothing is read.
     bool wait_checking(const std::function<bool()>& condition, milliseconds timeout, milliseconds interval);
     void read_status();
-    std::size_t unread_input() const;
+    void read_exit();
 
     vterm_screen screen_;
+    bool leads_session_;
     std::string output_;
     std::string error_output_;
     std::string slave_name_;
@@ -93,12 +111,17 @@ private:
     int master_ = -1;
     int status_pipe_ = -1;
     int error_pipe_ = -1;
+    int exit_watch_ = -1; // a pidfd, when the program leads the session
     pid_t supervisor_ = -1;
     pid_t pid_ = -1;
     bool master_open_ = true;
     bool ended_ = false;
     bool stopped_ = false;
     int status_ = 0;
+    rusage usage_{};
+    bool exec_time_known_ = false;
+    std::chrono::steady_clock::time_point exec_time_{};
+    std::chrono::steady_clock::time_point last_output_time_{};
     std::optional<std::chrono::steady_clock::time_point> send_not_before_;
 };
 

@@ -1,0 +1,50 @@
+#include "console/web/host.hpp"
+
+#include <cstdlib>
+#include <emscripten.h>
+
+// Each call goes to `Module.host`, which the page's script sets up before the program starts.
+EM_JS(void, js_show, (const char* bytes, int length, int border, int bell), {
+    Module.host.show(UTF8ToString(bytes, length), border, bell !== 0);
+});
+EM_JS(char*, js_take_input, (), {
+    const text = Module.host.takeInput();
+    if (!text) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+EM_ASYNC_JS(void, js_wait_for_input, (double milliseconds), {
+    await Module.host.waitForInput(milliseconds);
+});
+EM_JS(int, js_monochrome, (), { return Module.host.monochrome ? 1 : 0; });
+EM_JS(void, js_sound, (double frequency_hz, double seconds), {
+    Module.host.sound(frequency_hz, seconds);
+});
+EM_JS(void, js_report, (const char* text, int length), {
+    Module.host.report(UTF8ToString(text, length));
+});
+EM_ASYNC_JS(void, js_ending, (), { await Module.host.ending(); });
+
+namespace console::web {
+
+void host_show(std::string_view bytes, int border, bool bell) {
+    js_show(bytes.data(), static_cast<int>(bytes.size()), border, bell ? 1 : 0);
+}
+
+std::string host_take_input() {
+    char* typed = js_take_input();
+    if (!typed) return {};
+    std::string text(typed);
+    std::free(typed);
+    return text;
+}
+
+void host_wait_for_input(double milliseconds) { js_wait_for_input(milliseconds); }
+bool host_monochrome() { return js_monochrome() != 0; }
+void host_sound(double frequency_hz, double seconds) { js_sound(frequency_hz, seconds); }
+void host_report(std::string_view text) { js_report(text.data(), static_cast<int>(text.size())); }
+void host_ending() { js_ending(); }
+
+} // namespace console::web

@@ -1,0 +1,28 @@
+// The programs' start on the web: the browser's devices, and the dialogue again after its end.
+
+#include "console/system.hpp"
+
+#include "console/web/web_launcher.hpp"
+#include "console/web/web_printer.hpp"
+#include "console/web/web_speaker.hpp"
+#include "console/web/web_terminal.hpp"
+
+namespace console {
+
+// A page has no command line: the arguments are those of the page's start and are not read.
+int run_on_system(const program_identity&, int, const char* const*, const std::function<void(Console&)>& dialogue) {
+    for (;;) {
+        try {
+            web::web_terminal term;
+            web::web_speaker speaker;
+            web::web_printer printer;
+            web::web_launcher launcher;
+            Console con(devices{term, term, speaker, printer, launcher});
+            dialogue(con);
+            con.start_program(return_program);
+        } catch (const web::start_again&) {
+        }
+    }
+}
+
+} // namespace console

@@ -1,0 +1,18 @@
+#pragma once
+// The end of a program in the page: the last page stays, then the page starts it again or goes
+// to its return address.
+
+#include "console/devices.hpp"
+
+namespace console::web {
+
+// Thrown when the user asks for the program again: the dialogue starts afresh.
+struct start_again {};
+
+class web_launcher final : public launcher_device {
+public:
+    [[noreturn]] void replace_process(std::string_view name, std::string_view kept_text,
+                                      const std::optional<std::string>& not_printed) override;
+};
+
+} // namespace console::web

@@ -1,0 +1,32 @@
+#pragma once
+// What the kernel says about a running process, read from /proc: CPU time, context switches,
+// memory and children.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace proc {
+
+// The fields of /proc/PID/stat after the command name, numbered as proc(5) numbers them (the
+// first three are left empty); none when the process is gone.
+std::vector<std::string> stat_fields(pid_t pid);
+
+// User plus system time the process has used so far, in clock ticks; -1 when it is gone.
+long cpu_ticks(pid_t pid);
+
+// The process's children now.
+std::vector<pid_t> children(pid_t pid);
+
+// Voluntary and involuntary context switches of all the process's threads together; -1 when it
+// is gone.
+long context_switches(pid_t pid);
+
+// The peak resident set so far (VmHWM), in kB; -1 when the process is gone.
+long peak_resident_kb(pid_t pid);
+
+// The process's own memory now: its anonymous resident pages (RssAnon: heap, stack and the data
+// it has written), in kB, without the shared libraries and files it maps; -1 when it is gone.
+long own_memory_kb(pid_t pid);
+
+} // namespace proc

@@ -1,0 +1,148 @@
+// Signals that come while the speaker's and the printer's threads are running: every thread but
+// the main one blocks what the programs handle, so the kernel hands those signals to the main
+// thread alone, and handled there they give the terminal back as it was found.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdint>
+#include <future>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "brelmont/bank.hpp"
+#include "tests/devices/audio_capture.hpp"
+#include "tests/devices/print_service.hpp"
+#include "tests/e2e/reliability_prompts.hpp"
+
+namespace e2e {
+namespace {
+
+using device_test::audio_capture;
+using device_test::print_service;
+
+// The handled signals that come from outside the program (kill, the terminal, the kernel's
+// timers), which the kernel may give to any thread that does not block them.
+constexpr int outside_signals[] = {SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
+                                   SIGVTALRM, SIGXCPU, SIGSTKFLT, SIGPWR,  SIGTSTP, SIGCONT, SIGWINCH};
+
+struct thread_mask {
+    std::string tid;
+    std::uint64_t blocked; // bit n-1 for signal n
+};
+
+// The blocked-signal mask of each of the process's threads but the main one.
+std::vector<thread_mask> worker_masks(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::vector<thread_mask> masks;
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return masks;
+    while (dirent* entry = readdir(dir)) {
+        const std::string tid = entry->d_name;
+        if (tid[0] == '.' || tid == std::to_string(pid)) continue;
+        for (const std::string& line : proc_lines(tasks + "/" + tid + "/status"))
+            if (line.starts_with("SigBlk:")) masks.push_back({tid, std::stoull(line.substr(7), nullptr, 16)});
+    }
+    closedir(dir);
+    return masks;
+}
+
+bool blocks(std::uint64_t mask, int sig) { return (mask >> (sig - 1)) & 1; }
+
+// Waits until the program runs `count` threads besides the main one, then checks what each blocks.
+void expect_workers_block_outside_signals(pty_session& p, std::size_t count) {
+    ASSERT_TRUE(p.wait_until([&] { return worker_masks(p.pid()).size() >= count; }, milliseconds{2000}))
+        << worker_masks(p.pid()).size() << " threads besides the main one";
+    for (const thread_mask& worker : worker_masks(p.pid()))
+        for (int sig : outside_signals)
+            EXPECT_TRUE(blocks(worker.blocked, sig)) << "thread " << worker.tid << ": " << sig;
+}
+
+struct ending {
+    const char* name;
+    int sig;
+    std::string key; // typed, else the signal is sent with kill
+};
+const ending endings[] = {{"Ctrl-C", SIGINT, "\x03"}, {"SIGTERM", SIGTERM, ""}, {"SIGHUP", SIGHUP, ""}};
+
+void end_with(pty_session& p, const ending& e) {
+    if (e.key.empty())
+        p.signal(e.sig);
+    else
+        p.send(e.key);
+}
+
+void expect_killed_by(binary_run& run, const ending& e) {
+    pty_session& p = run.session;
+    ASSERT_TRUE(p.wait_for_exit()) << run.screen().dump();
+    ASSERT_TRUE(WIFSIGNALED(p.wait_status())) << p.wait_status();
+    EXPECT_EQ(WTERMSIG(p.wait_status()), e.sig);
+    EXPECT_FALSE(run.stub.modes_at_return());
+    expect_terminal_given_back(p);
+}
+
+// kestrin at its menu after a printed report, clicks played: the speaker's thread and the
+// printer's. Ctrl-Z and continuing, then the ending signal.
+void expect_kestrin_handles_on_main_thread(const print_service& cups, const ending& e) {
+    SCOPED_TRACE(e.name);
+    audio_capture wav;
+    std::vector<std::string> environment = cups.environment();
+    for (const std::string& entry : wav.environment()) environment.push_back(entry);
+    binary_run run(KESTRIN_BINARY, environment);
+    pty_session& p = run.session;
+    const vterm_screen& s = run.screen();
+    ASSERT_TRUE(reach_kestrin_sex_prompt(p)) << s.dump();
+    p.send("mycc");
+    ASSERT_TRUE(p.wait_for_text(23, 1, "Enter choice: ")) << s.dump();
+    expect_workers_block_outside_signals(p, 2);
+    ASSERT_TRUE(p.wait_quiet());
+    const screen_image page = s.image();
+
+    p.send("\x1a");
+    ASSERT_TRUE(p.wait_for_stop()) << s.dump();
+    ASSERT_TRUE(p.wait_until([&] { return !s.alternate_screen(); }));
+    EXPECT_TRUE(same_modes(p.modes(), p.initial_modes()));
+    p.signal(SIGCONT);
+    ASSERT_TRUE(p.wait_until([&] { return s.alternate_screen() && s.image() == page; }))
+        << first_difference(s.image(), page);
+
+    end_with(p, e);
+    expect_killed_by(run, e);
+}
+
+TEST(SignalsWithWorkerThreads, KestrinWithItsReportPrintedHandlesThemOnTheMainThread) {
+    forbid_core_files();
+    print_service cups;
+    cups.add_queue("report");
+    cups.admin({"lpadmin", "-d", "report"});
+    // At once: the runs spend most of their time waiting on the program.
+    std::vector<std::future<void>> runs;
+    for (const ending& e : endings)
+        runs.push_back(std::async(std::launch::async, [&cups, &e] { expect_kestrin_handles_on_main_thread(cups, e); }));
+    for (std::future<void>& r : runs) r.get();
+}
+
+// brelmont's low tone after a wrong answer lasts over a second: the signal comes while it plays.
+TEST(SignalsWithWorkerThreads, BrelmontDuringItsWrongAnswerToneHandlesThemOnTheMainThread) {
+    forbid_core_files();
+    const auto bank = std::get<brelmont::loaded_bank>(brelmont::load_bank(brelmont::bank_text, 32)).question_bank;
+    const std::string wrong = bank[0].answer_letter == 'A' ? "b" : "a";
+    for (const ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        audio_capture wav;
+        binary_run run(BRELMONT_BINARY, wav.environment());
+        pty_session& p = run.session;
+        ASSERT_TRUE(reach_brelmont_question_1(p)) << run.screen().dump();
+        p.send(wrong);
+        ASSERT_TRUE(p.wait_for_text(21, 35, "WRONG")) << run.screen().dump();
+        expect_workers_block_outside_signals(p, 1);
+        end_with(p, e);
+        expect_killed_by(run, e);
+        EXPECT_EQ(p.output().find("The correct answer is"), std::string::npos) << "ended only after the tone";
+    }
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,253 @@
+// The programs on the terminals users have: GNU screen (no back-colour erase) and tmux (an erase
+// that keeps only the background colour) as the terminal between them and the emulator, a
+// Latin-1 locale, terminal types this host has no entry for, and the Linux console.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "tests/devices/temp_folder.hpp"
+#include "tests/e2e/binary_run.hpp"
+#include "tests/e2e/kept_output.hpp"
+
+namespace e2e {
+namespace {
+
+// The title box and the response panel: the areas a missing erase leaves holes in.
+bool in_title_box(int row, int column) { return row >= 8 && row <= 12 && column >= 21 && column <= 57; }
+bool in_response_panel(int row, int column) { return row >= 5 && row <= 13 && column >= 28 && column <= 53; }
+
+// Which multiplexer stands between the program and the emulator, and how it is set up.
+enum class multiplexer { screen, screen_latin1, tmux };
+
+// A program run inside GNU screen or tmux, in the pty; the emulator shows what they draw.
+class multiplexed_run {
+public:
+    // `inner_term`: the TERM the program gets, else the multiplexer's choice.
+    multiplexed_run(multiplexer m, const std::string& program, const std::vector<std::string>& extra_environment,
+                    const std::string& inner_term = "") {
+        const std::filesystem::path dir = folder_.path();
+        std::vector<std::string> argv;
+        std::vector<std::string> environment = {"PATH=" + stub_.path_variable(), "HOME=" + dir.string(),
+                                                "TERM=xterm-256color", "LANG=C.UTF-8"};
+        if (m == multiplexer::tmux) {
+            write(dir / "tmux.conf", "set -g status off\nset -g default-terminal tmux-256color\n");
+            argv = {"/usr/bin/tmux", "-S", (dir / "tmux.sock").string(), "-f", (dir / "tmux.conf").string(),
+                    "new-session"};
+            control_ = "/usr/bin/tmux -S '" + (dir / "tmux.sock").string() + "' ";
+            redraw_ = "refresh-client";
+            stop_ = "kill-server";
+        } else {
+            // The program's own terminal is `screen`, in UTF-8 or in Latin-1.
+            // Not detached when the terminal goes: it ends with the test.
+            write(dir / "screenrc", std::string("startup_message off\nautodetach off\nterm screen\ndefutf8 ") +
+                                        (m == multiplexer::screen ? "on\n" : "off\ndefencoding iso8859-1\n"));
+            std::filesystem::create_directory(dir / "sockets");
+            ::chmod((dir / "sockets").c_str(), 0700);
+            environment.push_back("SCREENDIR=" + (dir / "sockets").string());
+            control_ = "SCREENDIR='" + (dir / "sockets").string() + "' /usr/bin/screen -X ";
+            redraw_ = "redisplay";
+            stop_ = "quit";
+            argv = {"/usr/bin/screen", "-q", "-U", "-c", (dir / "screenrc").string()};
+        }
+        if (!inner_term.empty()) argv.insert(argv.end(), {"/usr/bin/env", "TERM=" + inner_term});
+        for (const std::string& a : stub_.wrap(program)) argv.push_back(a);
+        environment.insert(environment.end(), extra_environment.begin(), extra_environment.end());
+        session_.emplace(session_options{argv, environment});
+    }
+
+    // The multiplexer outlives its terminal (tmux always): end it and what runs in it.
+    ~multiplexed_run() { command(stop_); }
+    multiplexed_run(const multiplexed_run&) = delete;
+    multiplexed_run& operator=(const multiplexed_run&) = delete;
+
+    // Draws the whole window again from the multiplexer's own cells, which may differ from what
+    // it passed on as it went (tmux hands an erase on to a terminal that has bce); then waits
+    // for the screen to settle.
+    bool redraw() {
+        command(redraw_);
+        return session_->wait_quiet(milliseconds{300});
+    }
+
+    pty_session& session() { return *session_; }
+    const vterm_screen& screen() const { return session_->screen(); }
+    const return_stub& stub() const { return stub_; }
+
+private:
+    static void write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+    void command(const std::string& what) const {
+        const std::string line = control_ + what + " >/dev/null 2>&1";
+        [[maybe_unused]] int status = std::system(line.c_str());
+    }
+
+    device_test::temp_folder folder_;
+    return_stub stub_;
+    std::optional<pty_session> session_;
+    std::string control_, redraw_, stop_;
+};
+
+// A Latin-1 locale of the test's own, so the system's locales stay as they are.
+class latin1_locale {
+public:
+    latin1_locale() {
+        const std::string command = "localedef -i de_DE -f ISO-8859-1 " + (folder_.path() / name).string() +
+                                    " >/dev/null 2>&1";
+        made_ = std::system(command.c_str()) == 0 && std::filesystem::exists(folder_.path() / name);
+    }
+    bool made() const { return made_; }
+    std::vector<std::string> environment() const {
+        return {"LOCPATH=" + folder_.path().string(), "LC_ALL=" + std::string(name)};
+    }
+    static constexpr const char* name = "de_DE.ISO-8859-1";
+
+private:
+    device_test::temp_folder folder_;
+    bool made_ = false;
+};
+
+TEST(TerminalsScreen, ColouredAreasAreWholeWithoutBackColourErase) {
+    // Blue and black: ANSI 4 and 0 with eight colours, the nearest entries with 256.
+    struct colours {
+        const char* term;
+        int blue, black;
+    };
+    for (auto [term, blue, black] : {colours{"screen", 4, 0}, colours{"screen-256color", 19, 16}}) {
+        SCOPED_TRACE(term);
+        multiplexed_run run(multiplexer::screen, KESTRIN_BINARY, {}, term);
+        pty_session& p = run.session();
+        const vterm_screen& s = run.screen();
+        // Blue in the area, black (never the terminal's own colour) everywhere else.
+        const auto painted = [blue = blue, black = black](bool in_area) {
+            return [=](int, int, const cell& x) { return x.bg.is_index(in_area ? blue : black); };
+        };
+        ASSERT_TRUE(wait_for_title(p)) << s.dump();
+        ASSERT_TRUE(run.redraw());
+        EXPECT_EQ(cells_failing(s, [&](int r, int c, const cell& x) { return painted(in_title_box(r, c))(r, c, x); }),
+                  "");
+        EXPECT_EQ(s.text(10, 36, 7), "Kestrin");
+
+        p.send("n");
+        ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
+        ASSERT_TRUE(run.redraw());
+        EXPECT_EQ(
+            cells_failing(s, [&](int r, int c, const cell& x) { return painted(in_response_panel(r, c))(r, c, x); }),
+            "");
+    }
+}
+
+TEST(TerminalsMonochrome, ReverseAreasAreWholeWhereErasesKeepOnlyTheBackground) {
+    // NO_COLOR on an xterm-like terminal: it has bce and ECH, and tmux's erase keeps the
+    // background colour only, as xterm's does.
+    multiplexed_run run(multiplexer::tmux, KESTRIN_BINARY, {"NO_COLOR=1"}, "xterm-256color");
+    pty_session& p = run.session();
+    const vterm_screen& s = run.screen();
+    ASSERT_TRUE(wait_for_title(p)) << s.dump();
+    ASSERT_TRUE(run.redraw());
+    EXPECT_EQ(cells_failing(s, [](int r, int c, const cell& x) { return x.reverse == in_title_box(r, c); }), "");
+    EXPECT_EQ(s.text(10, 36, 7), "Kestrin");
+}
+
+TEST(TerminalsLatin1, TextInTheCodesetBoxesInLineDrawingAndNoC1Byte) {
+    latin1_locale locale;
+    ASSERT_TRUE(locale.made()) << "localedef could not make " << latin1_locale::name;
+
+    // Straight to the emulator, from the title to the text kept at the end: not one byte
+    // 0x80-0x9F.
+    {
+        kestrin_run direct({.terminal = [&] {
+            terminal_environment t = truecolour_terminal;
+            for (const std::string& e : locale.environment()) t.push_back(e);
+            return t;
+        }()});
+        pty_session& p = direct.session;
+        ASSERT_TRUE(p.wait_until([&] { return p.output().find("(Y/N)") != std::string::npos; }));
+        p.send("n");
+        ASSERT_TRUE(p.wait_until([&] { return p.output().find("ENTER YOUR RESPONSE") != std::string::npos; }));
+        p.send_escape();
+        ASSERT_TRUE(p.wait_until([&] { return p.output().find("quit now?") != std::string::npos; }));
+        p.send("y");
+        ASSERT_TRUE(p.wait_until([&] { return p.output().find("<PRESS SPACE TO EXIT>") != std::string::npos; }));
+        p.send(" ");
+        ASSERT_TRUE(p.wait_for_exit());
+        EXPECT_NE(text_after_restore(p.output()).find("ENTER YOUR RESPONSE"), std::string::npos);
+        for (unsigned char b : p.output())
+            ASSERT_FALSE(b >= 0x80 && b <= 0x9F) << "byte " << int(b);
+    }
+
+    // Through a Latin-1 terminal: kestrin's title box in single lines, the whole of it.
+    multiplexed_run run(multiplexer::screen_latin1, KESTRIN_BINARY, locale.environment());
+    pty_session& p = run.session();
+    const vterm_screen& s = run.screen();
+    ASSERT_TRUE(wait_for_title(p)) << s.dump();
+    ASSERT_TRUE(p.wait_quiet(milliseconds{300}));
+    std::string top = "┌";
+    for (int i = 0; i < 35; ++i) top += "─";
+    EXPECT_EQ(s.text(8, 21, 37), top + "┐");
+    EXPECT_EQ(s.text(10, 21, 37), "│" + std::string(14, ' ') + "Kestrin" + std::string(14, ' ') + "│");
+    EXPECT_EQ(s.text(12, 21, 1), "└");
+
+    // brelmont gets to its first question.
+    multiplexed_run quiz(multiplexer::screen_latin1, BRELMONT_BINARY, locale.environment());
+    pty_session& q = quiz.session();
+    const std::string offer = "Do you want instructions ? (Y/N)";
+    ASSERT_TRUE(q.wait_until([&] { return quiz.screen().dump().find(offer) != std::string::npos; }))
+        << quiz.screen().dump();
+    q.send("n");
+    EXPECT_TRUE(q.wait_until([&] { return quiz.screen().dump().find("Question #  1") != std::string::npos; }))
+        << quiz.screen().dump();
+}
+
+TEST(TerminalsMissingEntries, AreDrivenAsXterm256Color) {
+    for (const char* term : {"xterm-kitty", "foot", "alacritty", "wezterm", "xterm-ghostty"}) {
+        SCOPED_TRACE(term);
+        kestrin_run run({.terminal = {std::string("TERM=") + term}});
+        pty_session& p = run.session;
+        ASSERT_TRUE(wait_for_title(p)) << run.screen().dump();
+        ASSERT_TRUE(p.wait_quiet());
+        EXPECT_TRUE(run.screen().alternate_screen());
+        EXPECT_EQ(run.screen().text(8, 21, 1), "╔");
+        // 256 colours without COLORTERM: the CGA blue as its nearest entry.
+        EXPECT_TRUE(run.screen().at(9, 30).bg.is_index(19)) << run.screen().at(9, 30);
+    }
+    kestrin_run truecolour({.terminal = {"TERM=xterm-kitty", "COLORTERM=truecolor"}});
+    ASSERT_TRUE(wait_for_title(truecolour.session)) << truecolour.screen().dump();
+    ASSERT_TRUE(truecolour.session.wait_quiet());
+    EXPECT_TRUE(truecolour.screen().at(9, 30).bg.is_rgb(cga::blue)) << truecolour.screen().at(9, 30);
+}
+
+TEST(TerminalsLinuxConsole, NoAlternateScreenAndTheKeptTextOnceOnAClearedScreen) {
+    kestrin_run run({.terminal = {"TERM=linux"}});
+    pty_session& p = run.session;
+    const vterm_screen& s = run.screen();
+    ASSERT_TRUE(wait_for_title(p)) << s.dump();
+    p.send("n");
+    ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
+    p.send_escape();
+    ASSERT_TRUE(p.wait_for_text(15, 22, "Do you really want to quit now?")) << s.dump();
+    p.send("y");
+    ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << s.dump();
+    p.send(" ");
+    ASSERT_TRUE(p.wait_for_exit()) << s.dump();
+    ASSERT_TRUE(WIFEXITED(p.wait_status()));
+    EXPECT_EQ(p.output().find("\x1b[?1049"), std::string::npos);
+    ASSERT_TRUE(run.stub.modes_at_return());
+
+    // The item and the panel once, from the top, then RETURN's line; no prompt.
+    const std::vector<std::string> lines = visible_lines(s);
+    ASSERT_GE(lines.size(), 3u) << s.dump();
+    EXPECT_EQ(s.trimmed_row(1), rows_of(kestrin::item_bank[0]).first.substr(0, s.trimmed_row(1).size()));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("ENTER YOUR RESPONSE") != std::string::npos; }),
+              1)
+        << s.dump();
+    for (const char* prompt : {"quit now", "PRESS SPACE"}) EXPECT_EQ(s.dump().find(prompt), std::string::npos) << prompt;
+    EXPECT_EQ(lines[lines.size() - 2], return_stub::banner().substr(0, 80));
+}
+
+} // namespace
+} // namespace e2e

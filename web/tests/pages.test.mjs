@@ -1,0 +1,104 @@
+// The site around the programs: the index page, the policy, the mute switch and the way out.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { returnAddress } from '../ending.js';
+import { idle, openProgram, press, site, start } from './harness.mjs';
+
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env.close(); });
+
+const here = 'http://127.0.0.1:8080/brelmont.html';
+test('a return address is taken only on the same origin', () => {
+  const cases = [
+    ['', { address: null, refused: false }],
+    ['?return=index.html', { address: 'http://127.0.0.1:8080/index.html', refused: false }],
+    ['?return=/menu/?from=quiz', { address: 'http://127.0.0.1:8080/menu/?from=quiz', refused: false }],
+    ['?return=http://127.0.0.1:8080/x', { address: 'http://127.0.0.1:8080/x', refused: false }],
+    ['?return=http://127.0.0.1:8081/x', { address: null, refused: true }],
+    ['?return=https://127.0.0.1:8080/x', { address: null, refused: true }],
+    ['?return=//elsewhere.invalid/x', { address: null, refused: true }],
+    ['?return=javascript:alert(1)', { address: null, refused: true }],
+    ['?return=data:text/html,x', { address: null, refused: true }],
+    ['?return=http://[', { address: null, refused: true }],
+  ];
+  for (const [search, want] of cases) assert.deepEqual(returnAddress(search, here), want, search);
+});
+
+test('every page carries the strict policy in a meta tag, with no inline script', async () => {
+  for (const name of ['index.html', 'kestrin.html', 'brelmont.html']) {
+    const html = await readFile(join(site, name), 'utf8');
+    const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/)?.[1];
+    assert.ok(policy, name);
+    const directives = Object.fromEntries(policy.split(';').map((d) => d.trim().split(/\s+/)).map(([k, ...v]) => [k, v]));
+    assert.deepEqual(directives['default-src'], ["'self'"], name);
+    assert.ok(["'self'"].concat(name === 'index.html' ? [] : ["'wasm-unsafe-eval'"])
+      .every((s) => directives['script-src'].includes(s)), name);
+    assert.equal(directives['script-src'].some((s) => s === "'unsafe-inline'" || s === "'unsafe-eval'"), false);
+    assert.doesNotMatch(html, /<script(?![^>]*\bsrc=)[^>]*>/, `${name}: inline script`);
+    assert.doesNotMatch(html, /\son[a-z]+=/, `${name}: inline handler`);
+  }
+});
+
+test('the index introduces both programs and says answers stay here', async () => {
+  const page = await env.browser.newPage();
+  await page.goto(env.base);
+  assert.match(await page.textContent('body'), /your answers never leave this computer/i);
+  for (const program of ['kestrin', 'brelmont']) {
+    await page.getByRole('link', { name: program }).click();
+    await page.waitForURL(`**/${program}.html`);
+    await idle(page);
+    await page.goBack();
+  }
+  await page.close();
+});
+
+// brelmont's shortest way to its end: no instructions, one answer, Esc, no new game.
+const quickGame = ['N', 'A', 'Escape', 'N'];
+
+test('a return address on this site is where the program goes at its end', async () => {
+  const { page, context } = await openProgram(env, 'brelmont.html?return=index.html');
+  for (const key of quickGame.slice(0, -1)) await press(page, key);
+  await Promise.all([page.waitForURL(`${env.base}index.html`), page.keyboard.press('N')]);
+  await context.close();
+});
+
+test('a return address elsewhere is refused and the program offers to start again', async () => {
+  for (const address of ['http://elsewhere.invalid/', '//elsewhere.invalid/']) {
+    const { page, context } = await openProgram(env, `brelmont.html?return=${encodeURIComponent(address)}`);
+    for (const key of quickGame) await press(page, key);
+    await page.getByRole('button', { name: 'Start again' }).waitFor();
+    assert.ok(await page.isVisible('#return-refused'));
+    assert.equal(page.url(), `${env.base}brelmont.html?return=${encodeURIComponent(address)}`);
+    const last = await page.$$eval('.xterm-rows > div', (rows) => rows.map((r) => r.textContent).join('\n'));
+    assert.match(last, /Bye\.\.\./, 'the last page stays');
+    await context.close();
+  }
+});
+
+test('the mute switch is a pressed toggle, and the tones still play under it', async () => {
+  const { page, context } = await openProgram(env, 'brelmont.html');
+  const mute = page.getByRole('button', { name: 'Mute sound' });
+  await mute.click();
+  assert.equal(await mute.getAttribute('aria-pressed'), 'true');
+  await page.focus('.xterm-helper-textarea');
+  await press(page, 'N');
+  await press(page, 'A');
+  const tones = await page.evaluate(() => window.__tones.length);
+  assert.ok(tones > 0, 'tones are still played, in silence');
+  await context.close();
+});
+
+test('on a touch screen a tap focuses the keyboard and an Esc key is offered', async () => {
+  const { page, context } = await openProgram(env, 'kestrin.html', { hasTouch: true, isMobile: true });
+  await page.tap('#frame');
+  assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')), true);
+  await press(page, 'N');
+  await page.tap('#escape-key');
+  await idle(page);
+  const rows = await page.$$eval('.xterm-rows > div', (r) => r.map((x) => x.textContent).join('\n'));
+  assert.match(rows.replace(/\u00a0/g, ' '), /Do you really want to quit now\?/);
+  await context.close();
+});
