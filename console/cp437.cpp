@@ -84,6 +84,13 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
+void append_printer_byte(std::string& out, char byte) {
+    if (byte == '\r' || byte == '\n' || byte == '\f')
+        out += byte;
+    else
+        append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(byte)));
+}
+
 std::string cp437_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());

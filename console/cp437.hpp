@@ -22,6 +22,10 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
 
 void append_utf8(std::string& out, char32_t code_point);
 
+// One byte sent to the printer as the print service takes it: CR, LF and FF unchanged, the rest
+// as its glyph in UTF-8.
+void append_printer_byte(std::string& out, char byte);
+
 // Code page 437 bytes as UTF-8 text.
 std::string cp437_to_utf8(std::string_view bytes);
 

@@ -169,10 +169,7 @@ public:
 
     void write(std::string_view bytes) override {
         for (char byte : bytes) {
-            if (byte == '\r' || byte == '\n' || byte == form_feed)
-                report_ += byte;
-            else
-                append_utf8(report_, cp437_to_unicode(static_cast<std::uint8_t>(byte)));
+            append_printer_byte(report_, byte);
             if (byte == form_feed) submit();
         }
     }

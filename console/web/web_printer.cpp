@@ -11,10 +11,7 @@ constexpr char form_feed = '\f';
 // The same text a print service gets: glyphs as UTF-8, CR, LF and FF as they are.
 void web_printer::write(std::string_view bytes) {
     for (char byte : bytes) {
-        if (byte == '\r' || byte == '\n' || byte == form_feed)
-            report_ += byte;
-        else
-            append_utf8(report_, cp437_to_unicode(static_cast<std::uint8_t>(byte)));
+        append_printer_byte(report_, byte);
         if (byte == form_feed) {
             host_report(report_);
             report_.clear();
