@@ -131,9 +131,7 @@ std::vector<state> draw(colour_mode mode, const page_looks& shown, const page_lo
                         const std::vector<state>& start) {
     const std::vector<pen> pens = pens_for(want, start);
     const int pen_count = static_cast<int>(pens.size());
-    auto index_of = [&](pen p) {
-        return static_cast<int>(std::find(pens.begin(), pens.end(), p) - pens.begin());
-    };
+    auto index_of = [&](pen p) { return static_cast<int>(std::find(pens.begin(), pens.end(), p) - pens.begin()); };
     std::vector<int> change(static_cast<std::size_t>(pen_count * pen_count));
     for (int a = 0; a < pen_count; ++a)
         for (int b = 0; b < pen_count; ++b) change[a * pen_count + b] = colour_change(mode, pens[a], pens[b]);
@@ -166,11 +164,11 @@ std::vector<state> draw(colour_mode mode, const page_looks& shown, const page_lo
         next[width] = width;
         for (int x = width - 1; x >= 0; --x) {
             next[x] = changed[x] ? x : next[x + 1];
-            blank_run[x] = is_blank(w[x].glyph) ? 1 + (x + 1 < width && is_blank(w[x + 1].glyph) &&
-                                                                w[x + 1].bg == w[x].bg
-                                                            ? blank_run[x + 1]
-                                                            : 0)
-                                                : 0;
+            blank_run[x] = is_blank(w[x].glyph)
+                               ? 1 + (x + 1 < width && is_blank(w[x + 1].glyph) && w[x + 1].bg == w[x].bg
+                                          ? blank_run[x + 1]
+                                          : 0)
+                               : 0;
         }
 
         std::fill(at.begin(), at.end(), infinite);

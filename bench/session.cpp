@@ -37,8 +37,8 @@ session_result run_session(const program_under_test& program, std::string_view k
             },
             patience);
         if (shown) return run.last_output_time();
-        throw std::runtime_error(program.argv.back() + ": " + std::string(what) +
-                                 " not shown; first difference at " + view.difference_from(page, program.colours));
+        throw std::runtime_error(program.argv.back() + ": " + std::string(what) + " not shown; first difference at " +
+                                 view.difference_from(page, program.colours));
     };
 
     result.startup_ms = milliseconds_between(run.exec_time(), wait_for(expected[0].last(), "the first frame"));

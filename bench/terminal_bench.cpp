@@ -47,12 +47,18 @@ settings parse(int argc, char** argv) {
         const std::string option = argv[i];
         if (i + 1 >= argc) throw std::invalid_argument(usage);
         const std::string value = argv[++i];
-        if (option == "--runs") s.runs = std::stoi(value);
-        else if (option == "--idle-seconds") s.idle_seconds = std::stoi(value);
-        else if (option == "--idle-runs") s.idle_runs = std::stoi(value);
-        else if (option == "--callgrind-items") s.callgrind_items = std::stoi(value);
-        else if (option == "--valgrind") s.valgrind = value;
-        else throw std::invalid_argument(usage);
+        if (option == "--runs")
+            s.runs = std::stoi(value);
+        else if (option == "--idle-seconds")
+            s.idle_seconds = std::stoi(value);
+        else if (option == "--idle-runs")
+            s.idle_runs = std::stoi(value);
+        else if (option == "--callgrind-items")
+            s.callgrind_items = std::stoi(value);
+        else if (option == "--valgrind")
+            s.valgrind = value;
+        else
+            throw std::invalid_argument(usage);
     }
     if (s.runs < 1 || s.idle_runs < 1 || s.callgrind_items < 1) throw std::invalid_argument(usage);
     return s;
@@ -256,8 +262,8 @@ int main(int argc, char** argv) try {
             run_session(brelmont, brelmont_keys, brelmont_groups, brelmont_keys.size(), patience, nothing));
     }
     // The bytes are the same in every run: one run in 256 colours, the peer's encoding.
-    const session_result ours_256_run =
-        run_session(ours_256, kestrin_keys, kestrin_groups, last_item_change_key, patience, nothing);
+    const session_result ours_256_run = run_session(ours_256, kestrin_keys, kestrin_groups, last_item_change_key,
+                                                    patience, nothing);
 
     idle_figures ours_idle, peer_idle, brelmont_idle;
     memory_figures ours_title, peer_title;
@@ -280,7 +286,12 @@ int main(int argc, char** argv) try {
     std::vector<screen_bytes> screens = {
         {"title screen (from exec)", {0}, {}, 0, {}, 0, 0},
         {"answered item (key to next item shown; mean of items 1-167)",
-         key_range(first_answer_key, last_item_change_key), {}, 0, {}, 0, 0},
+         key_range(first_answer_key, last_item_change_key),
+         {},
+         0,
+         {},
+         0,
+         0},
         {"results page (the 95% page)", {results_key}, {}, 0, {}, 0, 0},
         {"menu", {menu_key}, {}, 0, {}, 0, 0},
     };
@@ -348,8 +359,8 @@ int main(int argc, char** argv) try {
     out << "\n## Instructions per answered item (callgrind)\n\n";
     if (ours_instructions && peer_instructions) {
         out << "Runs with " << warm_up_items + s.callgrind_items << " and " << warm_up_items
-            << " answers, the difference over " << s.callgrind_items << "; once only: what the first "
-            << warm_up_items << " answers cost beyond " << warm_up_items << " items (a run with none taken away).\n\n"
+            << " answers, the difference over " << s.callgrind_items << "; once only: what the first " << warm_up_items
+            << " answers cost beyond " << warm_up_items << " items (a run with none taken away).\n\n"
             << "| program | per item | once only |\n|---|---|---|\n"
             << "| kestrin | " << fixed(ours_instructions->per_item, 0) << " | " << fixed(ours_instructions->once, 0)
             << " |\n| peer | " << fixed(peer_instructions->per_item, 0) << " | " << fixed(peer_instructions->once, 0)
@@ -359,8 +370,10 @@ int main(int argc, char** argv) try {
         out << s.valgrind << " is not there: not counted.\n";
     }
 
-    const summary ow = summarise(ours_idle.wakeups), pw = summarise(peer_idle.wakeups), bw = summarise(brelmont_idle.wakeups);
-    out << "\n## Idle at a prompt\n\n" << s.idle_runs << " runs; " << s.idle_seconds << " s at item " << idle_keys
+    const summary ow = summarise(ours_idle.wakeups), pw = summarise(peer_idle.wakeups),
+                  bw = summarise(brelmont_idle.wakeups);
+    out << "\n## Idle at a prompt\n\n"
+        << s.idle_runs << " runs; " << s.idle_seconds << " s at item " << idle_keys
         << "'s prompt (brelmont: question 1's); context switches of all threads.\n\n"
         << "| program | wakeups | bytes sent |\n|---|---|---|\n"
         << "| kestrin | " << describe(ow, 0) << " | " << describe(summarise(ours_idle.bytes), 0) << " |\n"

@@ -7,7 +7,8 @@ namespace brelmont {
 
 // One record per line: the 32 questions in asking order, then the six rating
 // messages from the best result to the weakest.
-const std::string_view bank_text = R"bank( "Which two settlers gave their names to the town of Brelmont","Brell and Montgrave","Calder and Vane","Farrow and Stroud","Whitcomb and Coyle",A
+const std::string_view bank_text =
+    R"bank( "Which two settlers gave their names to the town of Brelmont","Brell and Montgrave","Calder and Vane","Farrow and Stroud","Whitcomb and Coyle",A
  "On which river did Josiah Brell build the grist mill that the town grew around","The Larrow River","Cobb's Creek","The Tamsey River","The Ossory River",C
  "In what year did Brell and Montgrave found Brelmont","1849","1852","1856","1859",B
  "What was Hester Montgrave's profession when she came to the Tamsey valley","Miller","Printer","Land surveyor","Schoolteacher",D

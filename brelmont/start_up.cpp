@@ -5,9 +5,9 @@
 #include <utility>
 #include <variant>
 
-#include "console/cp437.hpp"
 #include "brelmont/brelmont.hpp"
 #include "brelmont/title_text.hpp"
+#include "console/cp437.hpp"
 
 namespace brelmont {
 

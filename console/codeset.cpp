@@ -17,7 +17,8 @@ namespace {
 bool is_utf8_name(const std::string& name) {
     std::string plain;
     for (char c : name)
-        if (std::isalnum(static_cast<unsigned char>(c))) plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return plain == "utf8";
 }
 

@@ -11,8 +11,10 @@ enum : unsigned { up = 1, down = 2, left = 4, right = 8 };
 // Code page 437's box pieces by the arms they have; double and mixed lines alike.
 unsigned box_arms(char32_t cp) {
     switch (cp) {
-    case 0x2500: case 0x2550: return left | right;
-    case 0x2502: case 0x2551: return up | down;
+    case 0x2500:
+    case 0x2550: return left | right;
+    case 0x2502:
+    case 0x2551: return up | down;
     case 0x250C: return down | right;
     case 0x2510: return down | left;
     case 0x2514: return up | right;
@@ -25,9 +27,9 @@ unsigned box_arms(char32_t cp) {
     default: break;
     }
     // U+2552-U+256C: three forms (single/double arms mixed) of each shape, in this order.
-    static constexpr unsigned shapes[] = {down | right,        down | left,        up | right,
-                                          up | left,           up | down | right,  up | down | left,
-                                          down | left | right, up | left | right,  up | down | left | right};
+    static constexpr unsigned shapes[] = {down | right,        down | left,       up | right,
+                                          up | left,           up | down | right, up | down | left,
+                                          down | left | right, up | left | right, up | down | left | right};
     if (cp >= 0x2552 && cp <= 0x256C) return shapes[(cp - 0x2552) / 3];
     return 0;
 }
@@ -80,13 +82,23 @@ char ascii_stand_in(char32_t cp) {
     default: return '+';
     }
     switch (cp) {
-    case 0x2191: case 0x25B2: return '^';
-    case 0x2193: case 0x25BC: return 'v';
-    case 0x2192: case 0x25BA: case 0x2265: return '>';
-    case 0x2190: case 0x25C4: case 0x2264: return '<';
+    case 0x2191:
+    case 0x25B2: return '^';
+    case 0x2193:
+    case 0x25BC: return 'v';
+    case 0x2192:
+    case 0x25BA:
+    case 0x2265: return '>';
+    case 0x2190:
+    case 0x25C4:
+    case 0x2264: return '<';
     case 0x2195: return '|';
     case 0x2194: return '-';
-    case 0x2022: case 0x2219: case 0x25CB: case 0x25D8: case 0x25D9: return 'o';
+    case 0x2022:
+    case 0x2219:
+    case 0x25CB:
+    case 0x25D8:
+    case 0x25D9: return 'o';
     case 0x2248: return '~';
     case 0x2261: return '=';
     default: break;

@@ -22,7 +22,8 @@ std::optional<key> key_decoder::next(time_point now) {
     if (r.state == scan::incomplete) {
         if (now < last_push_ + escape_wait) return std::nullopt;
         // The rest never came: a lone ESC is Esc, anything else cut short is no key.
-        r = bytes_.front() == key_escape ? result{scan::whole, 1, key_escape} : result{scan::whole, bytes_.size(), key_none};
+        r = bytes_.front() == key_escape ? result{scan::whole, 1, key_escape}
+                                         : result{scan::whole, bytes_.size(), key_none};
     }
     bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(r.length));
     return r.value;
@@ -62,7 +63,10 @@ key_decoder::result key_decoder::scan_escape() const {
 
 key_decoder::result key_decoder::scan_utf8() const {
     std::uint8_t lead = bytes_.front();
-    std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
     if (length == 0) return {scan::whole, 1, key_none};
     char32_t cp = lead & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {

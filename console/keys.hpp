@@ -13,7 +13,7 @@ namespace console {
 using key = std::uint8_t;
 using time_point = std::chrono::steady_clock::time_point;
 
-constexpr key key_none = 0;      // a key without a character: in no key set
+constexpr key key_none = 0; // a key without a character: in no key set
 constexpr key key_escape = 27;
 constexpr key key_enter = 13;
 constexpr key key_backspace = 8;

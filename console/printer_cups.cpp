@@ -51,10 +51,10 @@ std::string failure_reason(const cups_library& cups, http_t* http) {
 std::optional<std::string> submit_job(const cups_library& cups, const std::string& title, const std::string& text) {
     if (!cups.problem.empty()) return "the print library could not be loaded: " + cups.problem;
     cups.cupsSetPasswordCB2(no_password, nullptr);
-    std::unique_ptr<http_t, decltype(cups.httpClose)> http(
-        cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(), 1,
-                          connect_timeout_ms, nullptr),
-        cups.httpClose);
+    std::unique_ptr<http_t, decltype(cups.httpClose)> http(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr,
+                                                                             AF_UNSPEC, cups.cupsEncryption(), 1,
+                                                                             connect_timeout_ms, nullptr),
+                                                           cups.httpClose);
     if (!http) return "the print service could not be reached";
     cups.httpSetTimeout(http.get(), answer_timeout_s, give_up, nullptr);
 
@@ -68,8 +68,8 @@ std::optional<std::string> submit_job(const cups_library& cups, const std::strin
             return "no default printer: choose one with `lpoptions -d NAME`";
         return failure_reason(cups, http.get());
     }
-    std::unique_ptr<cups_dinfo_t, decltype(cups.cupsFreeDestInfo)> info(
-        cups.cupsCopyDestInfo(http.get(), dest.get()), cups.cupsFreeDestInfo);
+    std::unique_ptr<cups_dinfo_t, decltype(cups.cupsFreeDestInfo)> info(cups.cupsCopyDestInfo(http.get(), dest.get()),
+                                                                        cups.cupsFreeDestInfo);
     if (!info) return failure_reason(cups, http.get());
 
     int job_id = 0;
@@ -99,13 +99,14 @@ struct print_state {
     std::deque<std::string> jobs; // reports waiting to be handed over
     bool busy = false;            // a report is being handed over
     bool stop = false;
-    int failed = 0;                         // reports the print service did not take
+    int failed = 0;                          // reports the print service did not take
     std::optional<std::string> first_reason; // why the first of them was not
 };
 
 // The line standard error gets: "kestrin: 2 reports were not printed: why".
 std::string not_printed_line(std::string_view program, int reports, std::string_view reason) {
-    return std::string(program) + ": " + (reports == 1 ? std::string("1 report was") : std::to_string(reports) + " reports were") +
+    return std::string(program) + ": " +
+           (reports == 1 ? std::string("1 report was") : std::to_string(reports) + " reports were") +
            " not printed: " + std::string(reason);
 }
 
@@ -176,8 +177,8 @@ public:
 
     std::optional<std::string> finish() override {
         std::unique_lock held(state_->lock);
-        const bool settled = state_->changed.wait_for(
-            held, finish_bound, [&] { return state_->jobs.empty() && !state_->busy; });
+        const bool settled = state_->changed.wait_for(held, finish_bound,
+                                                      [&] { return state_->jobs.empty() && !state_->busy; });
         const int pending = settled ? 0 : static_cast<int>(state_->jobs.size()) + (state_->busy ? 1 : 0);
         const int cut_off = report_.empty() ? 0 : 1;
         const int reports = state_->failed + pending + cut_off;

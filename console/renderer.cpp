@@ -73,7 +73,7 @@ void renderer::set_alternate(std::string& out, bool on) {
 std::string renderer::move_sequence(int row, int column) const {
     if (row == cursor_row_ && column == cursor_column_) return {};
     std::string best = column == 0 ? (row == 0 ? std::string("\x1b[H") : "\x1b[" + std::to_string(row + 1) + 'H')
-                                    : "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+                                   : "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
     if (cursor_row_ < 0 || row < cursor_row_) return best;
     // Down by line feeds (no CR is added: output processing is off), then along the row.
     std::string relative(static_cast<std::size_t>(row - cursor_row_), '\n');
@@ -178,8 +178,8 @@ std::string renderer::notice(int rows, int columns, bool page_needs_25) {
     std::string out;
     set_alternate(out, false);
     out += "\x1b[0m\x1b[H\x1b[2J" + caps_.hide_cursor;
-    std::string text = "Please make the window at least 80 x " + std::to_string(page_needs_25 ? 25 : 24) +
-                       " (now " + std::to_string(columns) + " x " + std::to_string(rows) + ").";
+    std::string text = "Please make the window at least 80 x " + std::to_string(page_needs_25 ? 25 : 24) + " (now " +
+                       std::to_string(columns) + " x " + std::to_string(rows) + ").";
     if (static_cast<int>(text.size()) > columns) text = "80x" + std::to_string(page_needs_25 ? 25 : 24) + " please";
     out += text.substr(0, static_cast<std::size_t>(std::max(columns, 0)));
     known_ = false;

@@ -34,8 +34,7 @@ void screen::next_row() {
 void screen::scroll() {
     auto first = cells_.begin();
     std::copy(first + page_columns, first + scrolling_rows * page_columns, first);
-    std::fill(first + (scrolling_rows - 1) * page_columns, first + scrolling_rows * page_columns,
-              cell{' ', fg_, bg_});
+    std::fill(first + (scrolling_rows - 1) * page_columns, first + scrolling_rows * page_columns, cell{' ', fg_, bg_});
 }
 
 // A character in column 80 moves the cursor on at once.
@@ -65,11 +64,8 @@ void screen::write_number(long value, line_end end) {
 
 void screen::end_line(line_end end) {
     switch (end) {
-    case line_end::stay:
-        break;
-    case line_end::newline:
-        next_row();
-        break;
+    case line_end::stay: break;
+    case line_end::newline: next_row(); break;
     case line_end::zone: {
         auto next = std::find_if(zone_columns.begin(), zone_columns.end(), [&](int c) { return c > column_; });
         if (next == zone_columns.end())

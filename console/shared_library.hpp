@@ -14,8 +14,7 @@ public:
     shared_library& operator=(const shared_library&) = delete;
 
     // Sets `function` to the library's function of that name, or to null and records why.
-    template <class Function>
-    void resolve(Function& function, const char* name) {
+    template <class Function> void resolve(Function& function, const char* name) {
         function = reinterpret_cast<Function>(find(name));
     }
 

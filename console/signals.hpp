@@ -10,8 +10,8 @@ namespace console {
 
 // What the handlers do to the terminal; both must be async-signal-safe.
 struct signal_hooks {
-    void (*release)(); // back to cooked mode and the main screen; nothing when already released
-    void (*reclaim)(); // raw mode and the alternate screen again; nothing when already raw
+    void (*release)();          // back to cooked mode and the main screen; nothing when already released
+    void (*reclaim)();          // raw mode and the alternate screen again; nothing when already raw
     void (*ending)() = nullptr; // once released, when a signal ends the program: what must still be said
 };
 

@@ -69,7 +69,8 @@ int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
         timespec ts{};
         timespec* timeout = nullptr;
         if (deadline) {
-            auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline - std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline -
+                                                                             std::chrono::steady_clock::now());
             if (left.count() < 0) left = std::chrono::nanoseconds::zero();
             ts.tv_sec = static_cast<time_t>(left.count() / 1000000000);
             ts.tv_nsec = static_cast<long>(left.count() % 1000000000);

@@ -27,7 +27,6 @@ struct terminal_probe {
 };
 terminal_probe probe_terminal();
 
-
 class terminal final : public terminal_device, public clock_device {
 public:
     explicit terminal(terminal_facts facts);

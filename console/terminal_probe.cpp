@@ -24,8 +24,8 @@ terminal_probe probe_terminal() {
     locale_codeset codeset = read_locale_codeset();
     glyph_encoding glyphs = codeset.utf8 ? utf8_glyphs()
                                          : codeset_glyphs(codeset.encode, entry.acsc, entry.enter_acs, entry.leave_acs);
-    terminal_profile profile =
-        make_terminal_profile(entry, std::getenv("COLORTERM"), std::getenv("NO_COLOR"), std::move(glyphs));
+    terminal_profile profile = make_terminal_profile(entry, std::getenv("COLORTERM"), std::getenv("NO_COLOR"),
+                                                     std::move(glyphs));
     return {terminal_facts{std::move(profile), codeset.keys}, {}};
 }
 

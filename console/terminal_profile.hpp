@@ -10,10 +10,10 @@ namespace console {
 
 // What a terminfo entry says about a terminal type, as far as the console uses it.
 struct terminfo_entry {
-    int colours = -1;               // colors; -1 for none
-    bool back_colour_erase = false; // bce
-    bool erase_characters = false;  // ech
-    bool addresses_cursor = false;  // cup
+    int colours = -1;                                           // colors; -1 for none
+    bool back_colour_erase = false;                             // bce
+    bool erase_characters = false;                              // ech
+    bool addresses_cursor = false;                              // cup
     std::string enter_alternate_screen, leave_alternate_screen; // smcup, rmcup
     std::string show_cursor, hide_cursor;                       // cnorm, civis
     std::string acsc, enter_acs, leave_acs, enable_acs;         // acsc, smacs, rmacs, enacs

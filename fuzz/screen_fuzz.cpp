@@ -33,9 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (page.row() == 25) row_25_written = true;
             page.tab_to(next() % 90);
             break;
-        case 3:
-            page.move_cursor(next() % 30, next() % 90);
-            break;
+        case 3: page.move_cursor(next() % 30, next() % 90); break;
         case 4:
             page.set_foreground(next());
             page.set_background(next());

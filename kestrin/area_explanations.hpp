@@ -13,11 +13,11 @@ struct sample_row {
 };
 
 struct area_explanation {
-    std::string_view heading;                    // at row 3, column 3
+    std::string_view heading;                       // at row 3, column 3
     std::vector<std::string_view> description_rows; // rows 5, 6, ... at column 1
-    std::vector<sample_row> sample_rows;         // after one empty row
-    int key_prompt_row;                          // 23, or 24
-    std::string_view key_prompt_text;            // blanks, then "PRESS ANY KEY"
+    std::vector<sample_row> sample_rows;            // after one empty row
+    int key_prompt_row;                             // 23, or 24
+    std::string_view key_prompt_text;               // blanks, then "PRESS ANY KEY"
 };
 
 extern const std::array<area_explanation, 14> area_explanations;

@@ -18,12 +18,23 @@ constexpr std::string_view menu_heading =
 
 // An empty text is an empty row.
 constexpr std::array<std::string_view, 17> menu_lines = {
-    "(1)  Science Professional",    "(2)  Science Skilled",       "(3)  Technical Professional",
-    "(4)  Technical Skilled",       "(5)  Outdoor",               "(6)  Business Professional",
-    "(7)  Business Skilled",        "(8)  Clerical",              "(9)  Linguistic Professional",
-    "(10) Linguistic Skilled",      "(11) Aesthetic Professional", "(12) Aesthetic Skilled",
-    "(13) Service Professional",    "(14) Service Skilled",       "",
-    "(15) Review interest areas",   "(16) End program",
+    "(1)  Science Professional",
+    "(2)  Science Skilled",
+    "(3)  Technical Professional",
+    "(4)  Technical Skilled",
+    "(5)  Outdoor",
+    "(6)  Business Professional",
+    "(7)  Business Skilled",
+    "(8)  Clerical",
+    "(9)  Linguistic Professional",
+    "(10) Linguistic Skilled",
+    "(11) Aesthetic Professional",
+    "(12) Aesthetic Skilled",
+    "(13) Service Professional",
+    "(14) Service Skilled",
+    "",
+    "(15) Review interest areas",
+    "(16) End program",
 };
 
 constexpr int review_choice = 15;

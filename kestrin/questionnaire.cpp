@@ -13,15 +13,9 @@ using console::line_end;
 namespace {
 
 constexpr std::array<std::string_view, 9> response_panel = {
-    "                          ",
-    "  (1) DISLIKE VERY MUCH   ",
-    "  (2) DISLIKE MODERATELY  ",
-    "  (3) LIKE MODERATELY     ",
-    "  (4) LIKE VERY MUCH      ",
-    "                          ",
-    "  <ESC> QUIT PROGRAM      ",
-    "                          ",
-    "  ENTER YOUR RESPONSE:    ",
+    "                          ", "  (1) DISLIKE VERY MUCH   ", "  (2) DISLIKE MODERATELY  ",
+    "  (3) LIKE MODERATELY     ", "  (4) LIKE VERY MUCH      ", "                          ",
+    "  <ESC> QUIT PROGRAM      ", "                          ", "  ENTER YOUR RESPONSE:    ",
 };
 constexpr int panel_row = 5;
 constexpr int panel_column = 28;

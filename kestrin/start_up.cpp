@@ -86,7 +86,9 @@ void Kestrin::show_title() {
     con.write_text("   Do you need instructions? (Y/N)", line_end::newline);
 }
 
-bool Kestrin::ask_instructions() { return std::string_view("yY").find(static_cast<char>(read_key_in("yYnN"))) != std::string_view::npos; }
+bool Kestrin::ask_instructions() {
+    return std::string_view("yY").find(static_cast<char>(read_key_in("yYnN"))) != std::string_view::npos;
+}
 
 void Kestrin::show_instruction_pages() {
     con.clear_screen();

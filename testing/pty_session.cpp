@@ -175,7 +175,8 @@ void pty_session::read_status() {
     if (r.tag == report::pid) {
         pid_ = static_cast<pid_t>(r.value);
     } else if (r.tag == report::exec_time) {
-        exec_time_ = steady::time_point(std::chrono::duration_cast<steady::duration>(std::chrono::nanoseconds(r.value)));
+        exec_time_ = steady::time_point(
+            std::chrono::duration_cast<steady::duration>(std::chrono::nanoseconds(r.value)));
         exec_time_known_ = true;
     } else if (WIFSTOPPED(r.value)) {
         stopped_ = true;

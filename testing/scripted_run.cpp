@@ -20,8 +20,7 @@ std::optional<std::string> run_phase(console::scripted_devices& dev, std::string
 namespace {
 
 // The screen `Program` shows once it waits for the key after `keys`.
-template <class Program>
-console::screen screen_after(std::string_view keys) {
+template <class Program> console::screen screen_after(std::string_view keys) {
     console::scripted_devices dev;
     console::Console con(dev.all());
     Program program{con};

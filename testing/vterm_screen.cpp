@@ -25,9 +25,7 @@ colour colour_of(const VTermColor& c, bool background) {
     return out;
 }
 
-std::string position(int row, int column) {
-    return "row " + std::to_string(row) + " column " + std::to_string(column);
-}
+std::string position(int row, int column) { return "row " + std::to_string(row) + " column " + std::to_string(column); }
 
 // The colour a PC colour shows as, in the encoding `mode` sends.
 std::uint32_t shown_as(VTermScreen* screen, int pc_colour, console::colour_mode mode) {
@@ -111,7 +109,8 @@ vterm_screen::vterm_screen(int rows, int columns)
     : vt_(vterm_new(rows, columns), vterm_free), rows_(rows), columns_(columns) {
     vterm_set_utf8(vt_.get(), 1);
     // Answers to queries would go back to the program; none of ours asks.
-    vterm_output_set_callback(vt_.get(), [](const char*, std::size_t, void*) {}, nullptr);
+    vterm_output_set_callback(
+        vt_.get(), [](const char*, std::size_t, void*) {}, nullptr);
     VTermScreen* screen = vterm_obtain_screen(vt_.get());
     vterm_screen_set_callbacks(screen, &vterm_callbacks::table, this);
     vterm_screen_enable_altscreen(screen, 1);
@@ -137,7 +136,8 @@ cell vterm_screen::at(int row, int column) const {
     cell out;
     if (raw.chars[0] != 0) {
         out.glyph.clear();
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i) console::append_utf8(out.glyph, raw.chars[i]);
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0; ++i)
+            console::append_utf8(out.glyph, raw.chars[i]);
     }
     out.fg = colour_of(raw.fg, false);
     out.bg = colour_of(raw.bg, true);

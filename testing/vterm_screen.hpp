@@ -21,7 +21,7 @@ struct colour {
     bool is_default = true; // nothing set: the terminal's own colour
     bool indexed = false;   // a palette entry (SGR 30-37, 90-97, 38;5;n ...)
     int index = -1;
-    std::uint32_t rgb = 0;  // 0xRRGGBB as sent with 38;2 / 48;2 (direct colour only)
+    std::uint32_t rgb = 0; // 0xRRGGBB as sent with 38;2 / 48;2 (direct colour only)
 
     bool is_rgb(std::uint32_t want) const { return !is_default && !indexed && rgb == want; }
     bool is_index(int want) const { return !is_default && indexed && index == want; }

@@ -155,8 +155,7 @@ TEST(AreaExplanations, NoOccupationIsListedUnderTwoAreas) {
 TEST(AreaExplanations, AreaTwelveAsPublished) {
     const auto& a = area_explanations[11];
     ASSERT_EQ(a.description_rows.size(), 2u);
-    EXPECT_EQ(a.description_rows[0],
-              "   Includes occupations involving the application of a natural, artistic");
+    EXPECT_EQ(a.description_rows[0], "   Includes occupations involving the application of a natural, artistic");
     EXPECT_EQ(a.description_rows[1], "or musical skill.");
 
     const std::array<std::array<std::string_view, 2>, 6> names{{

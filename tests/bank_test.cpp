@@ -403,8 +403,8 @@ TEST_F(EmbeddedBank, TextsUseOnlyCharactersTheHighlightCanCapitalise) {
     for (const auto& text : all_texts()) {
         EXPECT_FALSE(text.empty());
         for (const char c : text) {
-            EXPECT_TRUE(allowed_character(c)) << "code " << static_cast<int>(static_cast<unsigned char>(c))
-                                              << " in: " << text;
+            EXPECT_TRUE(allowed_character(c))
+                << "code " << static_cast<int>(static_cast<unsigned char>(c)) << " in: " << text;
         }
         EXPECT_EQ(text.find('"'), std::string::npos) << text;
         EXPECT_NE(text.front(), ' ') << text;
@@ -478,8 +478,9 @@ long moment(const std::string& choice) {
     static const std::regex year(R"(\d{4})");
     static const std::regex date(
         R"((January|February|March|April|May|June|July|August|September|October|November|December) (\d{1,2}), (\d{4}))");
-    static const std::vector<std::string> months = {"January", "February", "March",     "April",   "May",      "June",
-                                                    "July",    "August",   "September", "October", "November", "December"};
+    static const std::vector<std::string> months = {"January",   "February", "March",    "April",
+                                                    "May",       "June",     "July",     "August",
+                                                    "September", "October",  "November", "December"};
     std::smatch m;
     if (std::regex_match(choice, year)) return std::stol(choice) * 10000;
     if (!std::regex_match(choice, m, date)) return 0;
@@ -497,8 +498,8 @@ TEST_F(EmbeddedBank, YearAndDateChoicesAreInTimeOrder) {
         if (std::count(moments.begin(), moments.end(), 0L) > 0) continue;
         dated.push_back(static_cast<int>(n) + 1);
         for (std::size_t i = 1; i < moments.size(); ++i) {
-            EXPECT_LT(moments[i - 1], moments[i]) << "question " << n + 1 << ": " << choices[i - 1] << " before "
-                                                  << choices[i];
+            EXPECT_LT(moments[i - 1], moments[i])
+                << "question " << n + 1 << ": " << choices[i - 1] << " before " << choices[i];
         }
     }
     // Written out, so that a choice the reader cannot parse does not drop out unseen.
@@ -532,8 +533,8 @@ TEST_F(EmbeddedBank, RatingMessagesFillTheirRows) {
     EXPECT_NE(m[5][152], ' ');
     EXPECT_TRUE(word_starts_at(m[5], 161));
 
-    const auto with_comma = std::count_if(
-        m.begin(), m.end(), [](const std::string& text) { return text.find(',') != std::string::npos; });
+    const auto with_comma = std::count_if(m.begin(), m.end(),
+                                          [](const std::string& text) { return text.find(',') != std::string::npos; });
     EXPECT_EQ(with_comma, 1);
 }
 
@@ -638,7 +639,7 @@ TEST_F(BrelmontStory, QuestionsAndMessagesNameOnlyWhatItTells) {
 
 TEST(TitleText, LinesHaveTheirPlacesLengths) {
     const std::vector<std::pair<std::string_view, std::size_t>> lines = {
-        {brelmont::presentation_line, 23}, {brelmont::byline_name, 11}, {brelmont::year_line, 15},
+        {brelmont::presentation_line, 23}, {brelmont::byline_name, 11},   {brelmont::year_line, 15},
         {brelmont::notice_line_1, 35},     {brelmont::notice_line_2, 37},
     };
     for (const auto& [text, length] : lines) {
@@ -651,8 +652,8 @@ TEST(TitleText, LinesHaveTheirPlacesLengths) {
     }
     // The second notice line starts two columns left of the first, behind two blanks.
     EXPECT_EQ(brelmont::notice_line_2.substr(0, 3).find_first_not_of(' '), 2u);
-    for (const auto text : {brelmont::presentation_line, brelmont::byline_name, brelmont::year_line,
-                            brelmont::notice_line_1}) {
+    for (const auto text :
+         {brelmont::presentation_line, brelmont::byline_name, brelmont::year_line, brelmont::notice_line_1}) {
         EXPECT_NE(text.front(), ' ') << text;
     }
 }

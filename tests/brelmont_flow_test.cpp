@@ -102,7 +102,8 @@ struct brelmont_session {
 
 // A record whose choices have different lengths, so a bar too long or too short shows.
 std::string question_line(std::string_view text, char answer = 'C') {
-    return " \"" + std::string(text) + "\",\"Josiah Brell\",\"Hester Montgrave\",\"Lydia Farrow\",\"Pym\"," + answer + "\n";
+    return " \"" + std::string(text) + "\",\"Josiah Brell\",\"Hester Montgrave\",\"Lydia Farrow\",\"Pym\"," + answer +
+           "\n";
 }
 
 std::string bank_with(const std::vector<std::string>& question_lines) {
@@ -128,7 +129,8 @@ std::string text_of_length(std::size_t length) {
 }
 
 const brelmont::loaded_bank& embedded_bank() {
-    static const brelmont::loaded_bank bank = std::get<brelmont::loaded_bank>(brelmont::load_bank(brelmont::bank_text, 32));
+    static const brelmont::loaded_bank bank = std::get<brelmont::loaded_bank>(
+        brelmont::load_bank(brelmont::bank_text, 32));
     return bank;
 }
 
@@ -136,7 +138,9 @@ char right_key(int n) {
     const char letter = embedded_bank().question_bank[static_cast<std::size_t>(n - 1)].answer_letter;
     return n % 2 ? static_cast<char>(letter + 32) : letter; // both cases answer
 }
-char wrong_key(int n) { return embedded_bank().question_bank[static_cast<std::size_t>(n - 1)].answer_letter == 'A' ? 'b' : 'A'; }
+char wrong_key(int n) {
+    return embedded_bank().question_bank[static_cast<std::size_t>(n - 1)].answer_letter == 'A' ? 'b' : 'A';
+}
 
 // Answer and continue keys for questions 1..last of the embedded bank, the first `wrong` answered wrongly.
 std::string answers(int last, int wrong) {
@@ -345,11 +349,11 @@ TEST(BrelmontQuestion, AnswerKeysShowInTheSlot) {
         char shown;
         bool answers;
     } cases[] = {
-        {"a", 'A', true},    {"b", 'B', true},     {"c", 'C', true},      {"d", 'D', true},
-        {"A", 'A', true},    {"D", 'D', true},     {"{", '[', false},     {"~", '^', false},
-        {"E", 'E', false},   {"e", 'E', false},    {"Z", 'Z', false},    {"1", '1', false},     {" ", ' ', false},
-        {"\r", '\r', false}, {"\x81", 'a', false}, {std::string(1, '\0'), '\0', false}, {"E1 ", ' ', false},
-        {"E1 b", 'B', true},
+        {"a", 'A', true},    {"b", 'B', true},    {"c", 'C', true},     {"d", 'D', true},
+        {"A", 'A', true},    {"D", 'D', true},    {"{", '[', false},    {"~", '^', false},
+        {"E", 'E', false},   {"e", 'E', false},   {"Z", 'Z', false},    {"1", '1', false},
+        {" ", ' ', false},   {"\r", '\r', false}, {"\x81", 'a', false}, {std::string(1, '\0'), '\0', false},
+        {"E1 ", ' ', false}, {"E1 b", 'B', true},
     };
     for (const auto& c : cases) {
         brelmont_session s;
@@ -501,8 +505,9 @@ TEST(BrelmontQuiz, PausesKeepTheirProportions) {
     EXPECT_EQ(s.clock.pauses[0].length, 2500ms);
     EXPECT_EQ(s.clock.pauses[1].length, 2000ms);
     EXPECT_EQ(s.clock.pauses[2].length, 1000ms);
-    EXPECT_EQ(s.dev.slept, 2500ms + 2000ms + 1000ms + std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                          std::chrono::duration<double>(20 / 18.2)));
+    EXPECT_EQ(s.dev.slept,
+              2500ms + 2000ms + 1000ms +
+                  std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(20 / 18.2)));
 }
 
 TEST(BrelmontSummary, EarlyStopText) {
@@ -514,8 +519,8 @@ TEST(BrelmontSummary, EarlyStopText) {
         brelmont_session s;
         s.run_program(c.keys);
         EXPECT_EQ(s.b.rating, 0);
-        EXPECT_EQ(s.row(9), "         You only tried " + std::to_string(c.tried) +
-                                " of the 32 questions in the Brelmont Quiz.");
+        EXPECT_EQ(s.row(9),
+                  "         You only tried " + std::to_string(c.tried) + " of the 32 questions in the Brelmont Quiz.");
         EXPECT_EQ(s.row(10), "              I hope you come back later to try the entire quiz.");
         EXPECT_TRUE(s.colours(9, 1, static_cast<int>(s.row(9).size()), 15, 0));
         EXPECT_TRUE(s.colours(3, 27, 51, 13, 0));
@@ -535,8 +540,8 @@ TEST(BrelmontSummary, EarlyStopText) {
 TEST(BrelmontSummary, RatingFollowsTheWrongAnswersOfACompleteGame) {
     const struct {
         int wrong, rating, offer_row;
-    } cases[] = {{0, 1, 14},  {2, 1, 14},  {3, 2, 14},  {4, 2, 14},  {5, 3, 14},  {6, 3, 14},
-                 {7, 4, 14},  {9, 4, 14},  {10, 5, 15}, {12, 5, 15}, {13, 6, 16}, {32, 6, 16}};
+    } cases[] = {{0, 1, 14}, {2, 1, 14}, {3, 2, 14},  {4, 2, 14},  {5, 3, 14},  {6, 3, 14},
+                 {7, 4, 14}, {9, 4, 14}, {10, 5, 15}, {12, 5, 15}, {13, 6, 16}, {32, 6, 16}};
     for (const auto& c : cases) {
         brelmont_session s;
         // The last continue key is Esc: after question 32 it ends the run like any other key.

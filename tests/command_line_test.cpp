@@ -81,8 +81,13 @@ TEST(CommandLine, AWriteErrorOnStandardOutputIsStatusOneAndAMessage) {
 }
 
 TEST(CommandLine, AnythingElseIsAUsageError) {
-    for (auto args : {std::vector<const char*>{"-hV"}, {"--help", "x"}, {"x", "--help"}, {"file.txt"}, {"--versio"},
-                      {"-v"}, {""}}) {
+    for (auto args : {std::vector<const char*>{"-hV"},
+                      {"--help", "x"},
+                      {"x", "--help"},
+                      {"file.txt"},
+                      {"--versio"},
+                      {"-v"},
+                      {""}}) {
         outcome o = run(args);
         EXPECT_EQ(o.status, 2) << args[0];
         EXPECT_TRUE(o.out.empty());

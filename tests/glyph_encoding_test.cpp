@@ -30,14 +30,14 @@ TEST(GlyphEncoding, LatinOneTextLineDrawingAndStandIns) {
         const char* bytes;
         bool alternate;
     } cases[] = {
-        {'A', "A", false},       {0x82, "\xE9", false},   // é
-        {0x90, "\xC9", false},   {0xE1, "\xDF", false},   // É, ß
-        {0xC9, "l", true},       {0xCD, "q", true},       // ╔ ═ as single lines
-        {0xBA, "x", true},       {0xCE, "n", true},       // ║ ╬
-        {0xB3, "x", true},       {0xB6, "u", true},       // │ ╢
-        {0xB1, "a", true},       {0xDB, "#", false},      // ▒; █ is not in xterm's acsc
-        {0xDF, "#", false},      {0x01, "?", false},      // ▀ ☺
-        {0x18, "^", false},      {0x00, " ", false},      // ↑, the blank
+        {'A', "A", false},     {0x82, "\xE9", false}, // é
+        {0x90, "\xC9", false}, {0xE1, "\xDF", false}, // É, ß
+        {0xC9, "l", true},     {0xCD, "q", true},     // ╔ ═ as single lines
+        {0xBA, "x", true},     {0xCE, "n", true},     // ║ ╬
+        {0xB3, "x", true},     {0xB6, "u", true},     // │ ╢
+        {0xB1, "a", true},     {0xDB, "#", false},    // ▒; █ is not in xterm's acsc
+        {0xDF, "#", false},    {0x01, "?", false},    // ▀ ☺
+        {0x18, "^", false},    {0x00, " ", false},    // ↑, the blank
     };
     for (const auto& c : cases) {
         EXPECT_EQ(e.of(c.cp437).bytes, c.bytes) << int(c.cp437);
@@ -48,8 +48,8 @@ TEST(GlyphEncoding, LatinOneTextLineDrawingAndStandIns) {
 TEST(GlyphEncoding, WithoutAnAlternateSetBoxesAreAscii) {
     for (const char* smacs : {"", "\x1b(0"}) {
         // No smacs, or an acsc without the pieces.
-        const console::glyph_encoding e =
-            console::codeset_glyphs(latin1, *smacs ? "``aa" : xterm_acsc.c_str(), smacs, *smacs ? "\x1b(B" : "");
+        const console::glyph_encoding e = console::codeset_glyphs(latin1, *smacs ? "``aa" : xterm_acsc.c_str(), smacs,
+                                                                  *smacs ? "\x1b(B" : "");
         EXPECT_EQ(e.of(0xC9).bytes, "+");
         EXPECT_EQ(e.of(0xCD).bytes, "-");
         EXPECT_EQ(e.of(0xBA).bytes, "|");
@@ -61,7 +61,8 @@ TEST(GlyphEncoding, WithoutAnAlternateSetBoxesAreAscii) {
 TEST(GlyphEncoding, NoByteFrom0x80To0x9FIsEverUsed) {
     // The Linux console's acsc shows line drawing through high bytes, some of them C1.
     const std::string high_acsc = "q\x84x\xB3l\xDA";
-    for (const console::codeset_encoder& encode : {console::codeset_encoder(c1_codeset), console::codeset_encoder(latin1)}) {
+    for (const console::codeset_encoder& encode :
+         {console::codeset_encoder(c1_codeset), console::codeset_encoder(latin1)}) {
         const console::glyph_encoding e = console::codeset_glyphs(encode, high_acsc, "\x1b[11m", "\x1b[10m");
         for (int b = 0; b < 256; ++b)
             for (char c : e.of(static_cast<unsigned char>(b)).bytes) {

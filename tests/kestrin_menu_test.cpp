@@ -21,16 +21,26 @@ struct menu_run : kestrin_session {
 };
 
 const char* menu_lines[] = {
-    "(1)  Science Professional", "(2)  Science Skilled",        "(3)  Technical Professional",
-    "(4)  Technical Skilled",    "(5)  Outdoor",                "(6)  Business Professional",
-    "(7)  Business Skilled",     "(8)  Clerical",               "(9)  Linguistic Professional",
-    "(10) Linguistic Skilled",   "(11) Aesthetic Professional", "(12) Aesthetic Skilled",
-    "(13) Service Professional", "(14) Service Skilled",
+    "(1)  Science Professional",
+    "(2)  Science Skilled",
+    "(3)  Technical Professional",
+    "(4)  Technical Skilled",
+    "(5)  Outdoor",
+    "(6)  Business Professional",
+    "(7)  Business Skilled",
+    "(8)  Clerical",
+    "(9)  Linguistic Professional",
+    "(10) Linguistic Skilled",
+    "(11) Aesthetic Professional",
+    "(12) Aesthetic Skilled",
+    "(13) Service Professional",
+    "(14) Service Skilled",
 };
 
 } // namespace
 
 TEST(MenuEntry, OnlyWholeNumbersOneToSixteenInTwoCharacters) {
+    // clang-format off
     struct {
         const char* entry;
         std::optional<int> choice;
@@ -41,6 +51,7 @@ TEST(MenuEntry, OnlyWholeNumbersOneToSixteenInTwoCharacters) {
         {".5", {}},    {"x7", {}},          {".", {}},         {"  ", {}},        {"100", {}},
         {"1.5", {}},   {"abc", {}},         {"007", {}},       {"7  ", {}},       {"-0", {}},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(kestrin::menu_choice_of(c.entry), c.choice) << '"' << c.entry << '"';
     EXPECT_EQ(kestrin::entry_value("3.25"), 3.25);
     EXPECT_EQ(kestrin::entry_value("-12x"), -12);

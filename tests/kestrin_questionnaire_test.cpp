@@ -12,8 +12,7 @@
 namespace {
 
 // Ratings for all 168 items: `rating(n)` for item n.
-template <class Rating>
-std::string answers(Rating rating) {
+template <class Rating> std::string answers(Rating rating) {
     std::string keys;
     for (int n = 1; n <= kestrin::item_count; ++n) keys += static_cast<char>('0' + rating(n));
     return keys;
@@ -117,7 +116,11 @@ TEST(KestrinQuestionnaire, WrongKeysBeepAndChangeNothing) {
 TEST(KestrinQuestionnaire, QuitPromptShownAndRemovedTwice) {
     kestrin_session s;
     // Two items rated, then Esc; at the prompt a rating and Esc beep; N; Esc again; n.
-    s.run_program("n44\x1b" "1\x1b" "N" "\x1b" "n");
+    s.run_program("n44\x1b"
+                  "1\x1b"
+                  "N"
+                  "\x1b"
+                  "n");
     const auto& waits = s.dev.pages_at_keys;
     ASSERT_EQ(waits.size(), 10u); // title, items 1-3, prompt x3, item 3, prompt, item 3
     EXPECT_EQ(waits[4].row_text(15).substr(21, 39), "Do you really want to quit now?  <Y/N> ");

@@ -190,9 +190,9 @@ TEST(KestrinReport, MonochromeUsesWhiteOnBlackThroughout) {
 
 TEST(KestrinReport, PrintoutHoldsTheReportLineForLine) {
     totals t = all(0);
-    t[1] = 30;                         // 95% for both
-    t[3] = 27;                         // male 75%, female 95%
-    t[14] = 20;                        // male 75%, female 75%
+    t[1] = 30;  // 95% for both
+    t[3] = 27;  // male 75%, female 95%
+    t[14] = 20; // male 75%, female 75%
     report_run male_all(t, "mycc");
     const std::string male_report =
         "\r\n" + male_95_1 + "\r\npational areas:\r\n\r\n\r\nSCIENCE PROFESSIONAL\r\n" +

@@ -72,7 +72,8 @@ TEST(KestrinInstructions, FirstPageRowsAndPrompt) {
     EXPECT_EQ(s.row(3), "you are interested in doing.");
     EXPECT_EQ(s.row(12), "  You may not be too familiar with all of the activities, some of which require");
     EXPECT_EQ(s.row(13), "training you may not have had.");
-    EXPECT_EQ(s.page().row_text(15), "  If you are not familiar with an activity, try to determine your feelings based");
+    EXPECT_EQ(s.page().row_text(15),
+              "  If you are not familiar with an activity, try to determine your feelings based");
     EXPECT_EQ(s.row(16), " upon what you do know.");
     EXPECT_EQ(s.row(21), "in that activity, and type the proper response.");
     for (int r : {4, 6, 9, 11, 14, 17, 19, 22, 23, 25}) EXPECT_TRUE(s.row_blank(r)) << r;
@@ -95,7 +96,8 @@ TEST(KestrinInstructions, SecondPageAndItsColours) {
         EXPECT_EQ(s.row(4), " Be sure to answer every item.");
         EXPECT_TRUE(s.colours(4, 1, 31, 0, 3));
         EXPECT_TRUE(s.background(4, 32, 80, 0));
-        EXPECT_EQ(s.page().row_text(8), "  When you have completed all 168 items, you will be given further instructions.");
+        EXPECT_EQ(s.page().row_text(8),
+                  "  When you have completed all 168 items, you will be given further instructions.");
         EXPECT_TRUE(s.colours(8, 1, 80, 3, 0));
         EXPECT_EQ(s.row(20), std::string(19, ' ') + "PRESS ANY KEY TO BEGIN");
         EXPECT_TRUE(s.colours(20, 20, 41, colour ? 12 : 7, 0));

@@ -48,10 +48,19 @@ TEST(KeyDecoder, MapsBytesToKeys) {
         {"box glyph", "\xe2\x95\x94", {0xC9}},
         {"utf-8 without a glyph", "\xe2\x82\xac", {0}},
         {"four-byte utf-8", "\xf0\x9f\x98\x80", {0}},
-        {"stray continuation byte", "\x80" "a", {0, 'a'}},
-        {"broken utf-8", "\xc3" "a", {0, 'a'}},
+        {"stray continuation byte",
+         "\x80"
+         "a",
+         {0, 'a'}},
+        {"broken utf-8",
+         "\xc3"
+         "a",
+         {0, 'a'}},
         {"truncated utf-8", "\xe2\x95", {0}},
-        {"overlong letter", "\xe0\x81\xa6" "a", {0, 'a'}},
+        {"overlong letter",
+         "\xe0\x81\xa6"
+         "a",
+         {0, 'a'}},
         {"overlong digit in four bytes", "\xf0\x80\x80\xb1", {0}},
     };
     for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << c.name;
@@ -106,7 +115,9 @@ TEST(KeyDecoder, SingleByteCodesetTakesEachHighByteAsOneKey) {
     console::high_byte_keys latin1{};
     latin1[0xE9 - 0x80] = 0x82;
     key_decoder d(latin1);
-    d.push("\xE9\xA4" "a\x1b[A\xE9", t0);
+    d.push("\xE9\xA4"
+           "a\x1b[A\xE9",
+           t0);
     std::vector<int> got;
     while (auto k = d.next(t0 + 1s)) got.push_back(*k);
     EXPECT_EQ(got, (std::vector<int>{0x82, 0, 'a', 0, 0x82}));

@@ -43,7 +43,8 @@ TEST(LineEditor, BackspaceAndCtrlUErase) {
     EXPECT_EQ(e.text(), "ab");
     EXPECT_EQ(row_from(s, 1, 1, 5), "> ab ");
     EXPECT_EQ(s.column(), 5);
-    feed(e, "\x15" "x\b\b\b9\r");
+    feed(e, "\x15"
+            "x\b\b\b9\r");
     EXPECT_EQ(e.text(), "9");
     EXPECT_EQ(row_from(s, 1, 1, 5), "> 9  ");
 

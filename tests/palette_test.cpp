@@ -51,16 +51,11 @@ TEST(Palette, ColourModeFromTheTerminal) {
         const char* no_color;
         colour_mode mode;
     } cases[] = {
-        {256, "truecolor", nullptr, colour_mode::truecolour},
-        {256, "24bit", nullptr, colour_mode::truecolour},
-        {8, "truecolor", nullptr, colour_mode::truecolour},
-        {256, nullptr, nullptr, colour_mode::indexed256},
-        {16, nullptr, nullptr, colour_mode::ansi16},
-        {8, nullptr, nullptr, colour_mode::ansi8},
-        {-1, "truecolor", nullptr, colour_mode::monochrome},
-        {2, nullptr, nullptr, colour_mode::monochrome},
-        {256, "truecolor", "1", colour_mode::monochrome},
-        {256, nullptr, "", colour_mode::indexed256},
+        {256, "truecolor", nullptr, colour_mode::truecolour}, {256, "24bit", nullptr, colour_mode::truecolour},
+        {8, "truecolor", nullptr, colour_mode::truecolour},   {256, nullptr, nullptr, colour_mode::indexed256},
+        {16, nullptr, nullptr, colour_mode::ansi16},          {8, nullptr, nullptr, colour_mode::ansi8},
+        {-1, "truecolor", nullptr, colour_mode::monochrome},  {2, nullptr, nullptr, colour_mode::monochrome},
+        {256, "truecolor", "1", colour_mode::monochrome},     {256, nullptr, "", colour_mode::indexed256},
     };
     for (const auto& c : cases)
         EXPECT_EQ(console::choose_colour_mode(c.colours, c.colorterm, c.no_color), c.mode)

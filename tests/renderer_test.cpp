@@ -101,7 +101,9 @@ struct mini_terminal {
                 if (value >= 0) params.push_back(value);
                 ASSERT_LT(j, bytes.size());
                 char final = bytes[j];
-                auto param = [&](std::size_t k, int dflt) { return k < params.size() && params[k] > 0 ? params[k] : dflt; };
+                auto param = [&](std::size_t k, int dflt) {
+                    return k < params.size() && params[k] > 0 ? params[k] : dflt;
+                };
                 if (private_mode) {
                     ASSERT_EQ(params.size(), 1u);
                     if (params[0] == 25) cursor_visible = final == 'h';
@@ -130,7 +132,8 @@ struct mini_terminal {
                 ++i;
             } else if (latin1) {
                 ASSERT_FALSE(b < 0x20 || (b >= 0x7F && b <= 0xA0)) << "a control on a Latin-1 terminal: " << int(b);
-                static const std::u32string drawing = U"\u2518\u2510\u250C\u2514\u253C\u2500\u251C\u2524\u2534\u252C\u2502";
+                static const std::u32string drawing =
+                    U"\u2518\u2510\u250C\u2514\u253C\u2500\u251C\u2524\u2534\u252C\u2502";
                 const std::string letters = "jklmnqtuvwx";
                 char32_t cp = b;
                 if (line_drawing && letters.find(static_cast<char>(b)) != std::string::npos)
@@ -157,8 +160,7 @@ int packed(int pc_colour) {
 
 // Every page cell shows its glyph and colours (or, on a monochrome terminal, reverse video for a
 // background and bold for a bright foreground); a blank's foreground and bold do not matter.
-void expect_shows(mini_terminal& t, const screen& page, int top, int left,
-                  colour_mode mode = colour_mode::truecolour) {
+void expect_shows(mini_terminal& t, const screen& page, int top, int left, colour_mode mode = colour_mode::truecolour) {
     for (int r = 1; r <= console::page_rows && top + r - 1 < t.rows; ++r)
         for (int c = 1; c <= console::page_columns; ++c) {
             const auto& want = page.at(r, c);
@@ -235,12 +237,8 @@ TEST(Renderer, ReplayedFramesShowEveryPage) {
             page.set_foreground(static_cast<int>(random() % 16));
             page.set_background(static_cast<int>(random() % 16));
             switch (random() % 5) {
-            case 0:
-                page.clear();
-                break;
-            case 1:
-                page.write_text(std::string(random() % 120, ' '), line_end::stay);
-                break;
+            case 0: page.clear(); break;
+            case 1: page.write_text(std::string(random() % 120, ' '), line_end::stay); break;
             default:
                 page.move_cursor(static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 80) + 1);
                 page.write_text(std::string(random() % 30, static_cast<char>(0xB0 + random() % 40)), line_end::stay);
@@ -254,7 +252,8 @@ TEST(Renderer, ReplayedFramesShowEveryPage) {
             }
             int shown = std::min(rows, console::page_rows);
             int top = (rows - shown) / 2, left = (columns - 80) / 2;
-            SCOPED_TRACE("size " + std::to_string(rows) + "x" + std::to_string(columns) + " step " + std::to_string(step));
+            SCOPED_TRACE("size " + std::to_string(rows) + "x" + std::to_string(columns) + " step " +
+                         std::to_string(step));
             expect_shows(t, page, top, left);
             if (::testing::Test::HasFatalFailure()) return;
             if (left > 0) {
@@ -318,8 +317,7 @@ TEST(Renderer, FirstFrameErasesInTheFirstGlyphsForegroundWithoutHoming) {
     page.set_background(1);
     page.move_cursor(3, 5);
     page.write_text("X", line_end::stay);
-    EXPECT_EQ(r.frame(page, 25, 80),
-              "\x1b[0;38;2;255;255;85;48;2;0;0;0m\x1b[2J\x1b[3;5H\x1b[48;2;0;0;170mX\x1b[?25l");
+    EXPECT_EQ(r.frame(page, 25, 80), "\x1b[0;38;2;255;255;85;48;2;0;0;0m\x1b[2J\x1b[3;5H\x1b[48;2;0;0;170mX\x1b[?25l");
 }
 
 TEST(Renderer, ShortGapOfUnchangedCellsIsRewrittenNotSkipped) {
@@ -402,7 +400,8 @@ TEST(Renderer, ReplayedWordEditsShowEveryPage) {
                 page.write_text(text.substr(0, 80 - static_cast<std::size_t>(page.column()) + 1), line_end::stay);
             }
             t.run(r.frame(page, rows, columns));
-            SCOPED_TRACE("size " + std::to_string(rows) + "x" + std::to_string(columns) + " step " + std::to_string(step));
+            SCOPED_TRACE("size " + std::to_string(rows) + "x" + std::to_string(columns) + " step " +
+                         std::to_string(step));
             expect_shows(t, page, (rows - 25) / 2, (columns - 80) / 2);
             if (::testing::Test::HasFatalFailure()) return;
         }
@@ -538,8 +537,8 @@ TEST(Renderer, FrameAfterAResizeOrInvalidateIsComplete) {
         expect_shows(t, page, top, left);
         for (int r = 0; r < t.rows; ++r)
             for (int c = 0; c < t.columns; ++c) {
-                const bool in_page =
-                    r >= top && r < top + console::page_rows && c >= left && c < left + console::page_columns;
+                const bool in_page = r >= top && r < top + console::page_rows && c >= left &&
+                                     c < left + console::page_columns;
                 if (!in_page) {
                     ASSERT_EQ(t.at(r, c).bg, packed(3)) << "margin " << r << "," << c;
                 }

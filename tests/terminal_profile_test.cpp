@@ -11,10 +11,17 @@ namespace {
 
 // The parts of the entries of this host's xterm-256color, screen and linux that matter here.
 terminfo_entry xterm() {
-    return {.colours = 256, .back_colour_erase = true, .erase_characters = true, .addresses_cursor = true,
-            .enter_alternate_screen = "\x1b[?1049h", .leave_alternate_screen = "\x1b[?1049l",
-            .show_cursor = "\x1b[?12l\x1b[?25h", .hide_cursor = "\x1b[?25l",
-            .acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", .enter_acs = "\x1b(0", .leave_acs = "\x1b(B",
+    return {.colours = 256,
+            .back_colour_erase = true,
+            .erase_characters = true,
+            .addresses_cursor = true,
+            .enter_alternate_screen = "\x1b[?1049h",
+            .leave_alternate_screen = "\x1b[?1049l",
+            .show_cursor = "\x1b[?12l\x1b[?25h",
+            .hide_cursor = "\x1b[?25l",
+            .acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~",
+            .enter_acs = "\x1b(0",
+            .leave_acs = "\x1b(B",
             .enable_acs = ""};
 }
 terminfo_entry screen_entry() {
@@ -75,6 +82,7 @@ TEST(TerminalProfile, MonochromeWithoutColoursOrWithNoColor) {
     vt100.colours = -1;
     EXPECT_TRUE(console::make_terminal_profile(vt100, "truecolor", nullptr, console::utf8_glyphs()).monochrome);
     EXPECT_TRUE(console::make_terminal_profile(xterm(), "truecolor", "1", console::utf8_glyphs()).monochrome);
-    EXPECT_EQ(console::make_terminal_profile(xterm(), "truecolor", nullptr, console::utf8_glyphs()).capabilities.colours,
-              colour_mode::truecolour);
+    EXPECT_EQ(
+        console::make_terminal_profile(xterm(), "truecolor", nullptr, console::utf8_glyphs()).capabilities.colours,
+        colour_mode::truecolour);
 }

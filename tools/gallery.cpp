@@ -29,7 +29,11 @@ std::string sample_ratings() {
     std::string keys;
     for (const auto& item : kestrin::item_bank) {
         int area = item.item_area;
-        char rating = area <= 2 ? '4' : area <= 4 ? '3' : area == 11 || area == 9 ? '3' : item.item_number % 3 == 0 ? '2' : '1';
+        char rating = area <= 2                   ? '4'
+                      : area <= 4                 ? '3'
+                      : area == 11 || area == 9   ? '3'
+                      : item.item_number % 3 == 0 ? '2'
+                                                  : '1';
         keys += rating;
     }
     return keys;
@@ -46,14 +50,14 @@ std::vector<gallery_screen> gallery() {
         {"kestrin-results", "kestrin: the areas above the 95% level",
          [answered] { return kestrin_screen(answered + "fn"); }},
         {"kestrin-menu", "kestrin: the explanations menu", [answered] { return kestrin_screen(answered + "fncc"); }},
-        {"kestrin-area", "kestrin: one area explained",
-         [answered] { return kestrin_screen(answered + "fncc1\r"); }},
+        {"kestrin-area", "kestrin: one area explained", [answered] { return kestrin_screen(answered + "fncc1\r"); }},
         {"brelmont-title", "brelmont: the title", [] { return brelmont_screen(""); }},
         {"brelmont-instructions", "brelmont: the instructions", [] { return brelmont_screen("y"); }},
         {"brelmont-question", "brelmont: a question", [] { return brelmont_screen("yx" + quiz_answers(4)); }},
         {"brelmont-wrong", "brelmont: a wrong answer and the right one highlighted",
          [] { return brelmont_screen("n" + quiz_answers(5).substr(0, 9)); }},
-        {"brelmont-summary", "brelmont: the score and its rating", [] { return brelmont_screen("n" + quiz_answers(32)); }},
+        {"brelmont-summary", "brelmont: the score and its rating",
+         [] { return brelmont_screen("n" + quiz_answers(32)); }},
     };
 }
 

@@ -48,8 +48,8 @@ std::string json_page(const console::screen& page) {
         fg += comma + json_string(f);
         bg += comma + json_string(b);
     }
-    return "{\"rows\":[" + text + "],\"fg\":[" + fg + "],\"bg\":[" + bg + "],\"border\":" +
-           std::to_string(page.border()) + "}";
+    return "{\"rows\":[" + text + "],\"fg\":[" + fg + "],\"bg\":[" + bg +
+           "],\"border\":" + std::to_string(page.border()) + "}";
 }
 
 } // namespace
@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
     }
 
     std::string out = "{\"checkpoints\":[";
-    for (std::size_t i = 0; i < dev.pages_at_keys.size(); ++i)
-        out += (i ? "," : "") + json_page(dev.pages_at_keys[i]);
+    for (std::size_t i = 0; i < dev.pages_at_keys.size(); ++i) out += (i ? "," : "") + json_page(dev.pages_at_keys[i]);
     out += "],\"last\":" + json_page(con.page());
     out += ",\"printed\":" + json_string(dev.printed);
     out += ",\"tones\":[";

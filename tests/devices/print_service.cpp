@@ -117,8 +117,8 @@ std::string read_file(const fs::path& path) {
 print_service::print_service() {
     write_configuration();
     const fs::path dir = folder_.path();
-    pid_ = spawn({"cupsd", "-f", "-s", (dir / "cups-files.conf").string(), "-c", (dir / "cupsd.conf").string()},
-                 {}, dir / "cupsd.out");
+    pid_ = spawn({"cupsd", "-f", "-s", (dir / "cups-files.conf").string(), "-c", (dir / "cupsd.conf").string()}, {},
+                 dir / "cupsd.out");
     try {
         wait_until_listening();
     } catch (...) {
@@ -213,8 +213,8 @@ std::vector<print_job> print_service::jobs(bool completed_only) const {
         httpConnect2(socket().c_str(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 3000, nullptr), httpClose);
     if (!http) throw std::runtime_error("cannot reach the test's cupsd");
     cups_job_t* list = nullptr;
-    const int count =
-        cupsGetJobs2(http.get(), &list, nullptr, 0, completed_only ? CUPS_WHICHJOBS_COMPLETED : CUPS_WHICHJOBS_ALL);
+    const int count = cupsGetJobs2(http.get(), &list, nullptr, 0,
+                                   completed_only ? CUPS_WHICHJOBS_COMPLETED : CUPS_WHICHJOBS_ALL);
     std::vector<print_job> result;
     for (int i = 0; i < count; ++i) result.push_back({list[i].dest, list[i].title});
     cupsFreeJobs(count, list);

@@ -144,8 +144,8 @@ TEST_F(PrinterOnCups, NoDefaultPrinterIsTheReason) {
 
 TEST(PrinterWithoutCups, NoPrintServiceIsTheReason) {
     device_test::temp_folder folder;
-    printing_environment env({"CUPS_SERVER=" + (folder.path() / "nothing.sock").string(),
-                              "HOME=" + folder.path().string()});
+    printing_environment env(
+        {"CUPS_SERVER=" + (folder.path() / "nothing.sock").string(), "HOME=" + folder.path().string()});
     const std::optional<std::string> reason = print_report();
     ASSERT_TRUE(reason);
     EXPECT_NE(reason->find("could not be reached"), std::string::npos) << *reason;

@@ -20,9 +20,9 @@
 using namespace std::chrono_literals;
 using device_test::audio_capture;
 using device_test::audio_target;
-using tones::recording;
 using device_test::scoped_environment;
 using device_test::stderr_capture;
+using tones::recording;
 
 namespace {
 
@@ -139,7 +139,8 @@ TEST(SpeakerOnAlsa, DeviceThatNeverOpensHoldsNothingUp) {
     const int fd = open(capture.wav_path().c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
     bool ended = false;
-    for (const auto give_up = std::chrono::steady_clock::now() + 5s; !ended && std::chrono::steady_clock::now() < give_up;) {
+    for (const auto give_up = std::chrono::steady_clock::now() + 5s;
+         !ended && std::chrono::steady_clock::now() < give_up;) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 100) <= 0) continue;
         char buffer[4096];

@@ -9,10 +9,10 @@
 
 #include "brelmont/bank.hpp"
 #include "kestrin/item_bank.hpp"
-#include "tests/devices/audio_capture.hpp"
-#include "tests/e2e/key_script.hpp"
-#include "tests/e2e/binary_run.hpp"
 #include "testing/tones.hpp"
+#include "tests/devices/audio_capture.hpp"
+#include "tests/e2e/binary_run.hpp"
+#include "tests/e2e/key_script.hpp"
 
 namespace e2e {
 namespace {
@@ -155,8 +155,8 @@ TEST(KestrinSound, OneClickForEachAnsweredItemAndTheSameScreensWithNoDevice) {
     // 50 Hz: the wave turns over every 10 ms of sound and never sooner.
     int turns = 0;
     for (const sound_stretch& s : clicks) {
-        const std::vector<double> crossings =
-            tones::zero_crossings(r, static_cast<double>(s.begin), static_cast<double>(s.end));
+        const std::vector<double> crossings = tones::zero_crossings(r, static_cast<double>(s.begin),
+                                                                    static_cast<double>(s.end));
         for (std::size_t i = 1; i < crossings.size(); ++i, ++turns)
             EXPECT_NEAR((crossings[i] - crossings[i - 1]) / r.rate, 0.01, 0.0001);
     }

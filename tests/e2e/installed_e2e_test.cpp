@@ -60,11 +60,11 @@ protected:
 TEST_F(Installed, KestrinShowsItsVersionItsTitleBoxAndQuitsToReturn) {
     const std::string kestrin = program("usr/bin/kestrin");
     expect_version(kestrin, "kestrin");
-    const std::vector<screen_image> screens = run_to_return(
-        kestrin, {{17, 24, "Do you need instructions? (Y/N)", "n"},
-                  {1, 1, "1. Plan laboratory experiments", "\x1b"},
-                  {15, 22, "Do you really want to quit now?  <Y/N> ", "y"},
-                  {22, 10, "<PRESS SPACE TO EXIT>", " "}});
+    const std::vector<screen_image> screens = run_to_return(kestrin,
+                                                            {{17, 24, "Do you need instructions? (Y/N)", "n"},
+                                                             {1, 1, "1. Plan laboratory experiments", "\x1b"},
+                                                             {15, 22, "Do you really want to quit now?  <Y/N> ", "y"},
+                                                             {22, 10, "<PRESS SPACE TO EXIT>", " "}});
     ASSERT_EQ(screens.size(), 4u);
     const screen_image& title = screens[0];
     EXPECT_EQ(text_of(title, 8, 21, 37), "╔" + repeated("═", 35) + "╗");
@@ -76,10 +76,10 @@ TEST_F(Installed, KestrinShowsItsVersionItsTitleBoxAndQuitsToReturn) {
 TEST_F(Installed, BrelmontShowsItsVersionItsTitleBannerAndLeavesToReturn) {
     const std::string brelmont = program("usr/games/brelmont");
     expect_version(brelmont, "brelmont");
-    const std::vector<screen_image> screens = run_to_return(
-        brelmont, {{22, 24, "Do you want instructions ? (Y/N)", "n"},
-                   {2, 34, "Question #  1", "\x1b"},
-                   {15, 25, "Would you like to try again? ", "n"}});
+    const std::vector<screen_image> screens = run_to_return(brelmont,
+                                                            {{22, 24, "Do you want instructions ? (Y/N)", "n"},
+                                                             {2, 34, "Question #  1", "\x1b"},
+                                                             {15, 25, "Would you like to try again? ", "n"}});
     ASSERT_EQ(screens.size(), 3u);
     const screen_image& title = screens[0];
     EXPECT_EQ(text_of(title, 2, 1, 80), row_with("THE BRELMONT QUIZ", 31));

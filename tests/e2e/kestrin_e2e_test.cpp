@@ -81,7 +81,8 @@ TEST(KestrinTitle, RefusedKeysOnlyBeepThenYShowsBothInstructionPages) {
     EXPECT_EQ(s.trimmed_row(20), std::string(19, ' ') + std::string(second_page_prompt));
     EXPECT_EQ(cells_failing(s,
                             [](int r, int c, const cell& x) {
-                                if (in_band(r, c)) return x.bg.is_rgb(cga::cyan) && (x.glyph == " " || x.fg.is_rgb(cga::black));
+                                if (in_band(r, c))
+                                    return x.bg.is_rgb(cga::cyan) && (x.glyph == " " || x.fg.is_rgb(cga::black));
                                 if (!x.bg.is_rgb(cga::black)) return false;
                                 return x.glyph == " " || x.fg.is_rgb(r == 20 ? cga::light_red : cga::cyan);
                             }),
@@ -107,7 +108,8 @@ TEST(KestrinMonochrome, SendsNoColourAndShowsBackgroundsAsReverseVideo) {
         ASSERT_TRUE(p.wait_quiet());
         EXPECT_EQ(s.text(10, 21, 37), title_box[2]);
         auto plain = [](const cell& x) { return x.fg.is_default && x.bg.is_default && !x.bold; };
-        EXPECT_EQ(cells_failing(s, [&](int r, int c, const cell& x) { return plain(x) && x.reverse == in_box(r, c); }), "");
+        EXPECT_EQ(cells_failing(s, [&](int r, int c, const cell& x) { return plain(x) && x.reverse == in_box(r, c); }),
+                  "");
 
         p.send("Y");
         ASSERT_TRUE(p.wait_for_text(24, 25, first_page_prompt)) << s.dump();
@@ -138,6 +140,7 @@ TEST(KestrinColourDepth, PaletteEntriesForEachKindOfTerminal) {
         bool question_bold;
         colour text_cyan;
     };
+    // clang-format off
     const depth depths[] = {
         // 256 colours: 0xAA and 0x55 go to the cube's 175 and 95.
         {{"TERM=xterm-256color"}, palette_colour(227), palette_colour(19), false, palette_colour(203), palette_colour(16),
@@ -150,6 +153,7 @@ TEST(KestrinColourDepth, PaletteEntriesForEachKindOfTerminal) {
         {{"TERM=xterm-256color", "COLORTERM=24bit"}, rgb_colour(cga::yellow), rgb_colour(cga::blue), false,
          rgb_colour(cga::light_red), rgb_colour(cga::black), false, rgb_colour(cga::cyan)},
     };
+    // clang-format on
     for (const depth& d : depths) {
         SCOPED_TRACE(d.terminal.back());
         kestrin_run run({.terminal = d.terminal});

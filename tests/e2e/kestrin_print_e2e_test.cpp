@@ -17,9 +17,9 @@
 
 #include "tests/devices/print_service.hpp"
 #include "tests/devices/temp_folder.hpp"
-#include "tests/e2e/kestrin_answers.hpp"
 #include "tests/e2e/binary_run.hpp"
 #include "tests/e2e/kept_output.hpp"
+#include "tests/e2e/kestrin_answers.hpp"
 
 namespace e2e {
 namespace {
@@ -213,8 +213,8 @@ std::string kept_report(sex s, const area_lists& lists) {
 }
 
 TEST(KestrinPrinting, WhenNothingCanBePrintedTheScreensStayTheSameAndStandardErrorSaysWhy) {
-    const key_script script =
-        questionnaire_script(ratings_for(just_above_75(sex::male))) + results(sex::male, true) + to_the_end;
+    const key_script script = questionnaire_script(ratings_for(just_above_75(sex::male))) + results(sex::male, true) +
+                              to_the_end;
     struct failure_case {
         const char* name;
         failure kind;
@@ -273,8 +273,7 @@ TEST(KestrinPrinting, ReportsNotPrintedAreCountedAndADeclinedOneIsKeptAllTheSame
     // Printed twice, then shown once more without the printer: the last showing is what is kept.
     const ratings answers = ratings_for(just_above_75(sex::male));
     const key_script script = questionnaire_script(answers) + results(sex::male, true) + menu_choice("15") +
-                              results(sex::female, true) + menu_choice("15") + results(sex::female, false) +
-                              to_the_end;
+                              results(sex::female, true) + menu_choice("15") + results(sex::female, false) + to_the_end;
     failing_service service(failure::no_default_destination);
     const script_run run = run_script(service.environment, script);
     EXPECT_EQ(run.error_output,
@@ -289,8 +288,8 @@ namespace e2e {
 namespace {
 
 TEST(KestrinPrinting, EndedByASignalAfterAReportWasDueItStillSaysItWasNotPrinted) {
-    const key_script to_the_menu =
-        questionnaire_script(ratings_for(just_above_75(sex::male))) + results(sex::male, true);
+    const key_script to_the_menu = questionnaire_script(ratings_for(just_above_75(sex::male))) +
+                                   results(sex::male, true);
     struct way_out {
         const char* name;
         int sig;

@@ -11,7 +11,6 @@ colour palette_colour(int index) { return colour{false, true, index, 0}; }
 
 const terminal_environment truecolour_terminal = {"TERM=xterm-256color", "COLORTERM=truecolor"};
 
-
 const std::vector<std::string> refused_keys = {"x", "5", "\r", "\x1b", "\x1b[A"};
 
 void expect_each_key_only_beeps(pty_session& session, const std::vector<std::string>& keys) {
@@ -29,9 +28,7 @@ void expect_each_key_only_beeps(pty_session& session, const std::vector<std::str
     }
 }
 
-bool wait_for_title(pty_session& session) {
-    return session.wait_for_text(17, 24, "Do you need instructions? (Y/N)");
-}
+bool wait_for_title(pty_session& session) { return session.wait_for_text(17, 24, "Do you need instructions? (Y/N)"); }
 
 item_rows rows_of(const kestrin::item_record& item) {
     std::string form = kestrin::shown_form(item);

@@ -48,7 +48,8 @@ bool shows_item(const vterm_screen& screen, int item_number);
 bool shows_page_at(const vterm_screen& screen, const screen_image& page, int top, int left);
 
 // The cells for which `good` fails, the first few of them described; empty when all pass.
-std::string cells_failing(const vterm_screen& screen, const std::function<bool(int row, int column, const cell&)>& good);
+std::string cells_failing(const vterm_screen& screen,
+                          const std::function<bool(int row, int column, const cell&)>& good);
 
 // A letter, a digit, Enter, Esc and an arrow key: refused at every prompt that wants a letter.
 extern const std::vector<std::string> refused_keys;

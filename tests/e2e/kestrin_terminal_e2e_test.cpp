@@ -54,7 +54,8 @@ TEST(KestrinRestore, QuitHandsACookedTerminalAndTheLastPageWithoutItsPromptsToRe
     // On the main screen: the kept rows as text, then RETURN's line, wrapped.
     int row = 1;
     for (const std::string& line : kept) EXPECT_EQ(s.trimmed_row(row++), line);
-    for (const char* prompt : {"quit now", "PRESS SPACE"}) EXPECT_EQ(s.dump().find(prompt), std::string::npos) << prompt;
+    for (const char* prompt : {"quit now", "PRESS SPACE"})
+        EXPECT_EQ(s.dump().find(prompt), std::string::npos) << prompt;
     const std::string banner = return_stub::banner();
     EXPECT_EQ(s.row_text(row), banner.substr(0, 80));
     EXPECT_EQ(s.trimmed_row(row + 1), banner.substr(80));
@@ -211,8 +212,8 @@ TEST(KestrinWindow, CtrlZWithoutJobControlKeepsTheDialogueGoing) {
     // output a while but not for ever, then for the screen to settle.
     p.wait_until([&] { return p.output().size() > sent_before; }, milliseconds{500});
     ASSERT_TRUE(p.wait_quiet());
-    ASSERT_TRUE(s.alternate_screen() && s.image() == title)
-        << "alternate screen " << s.alternate_screen() << "\n" << first_difference(s.image(), title);
+    ASSERT_TRUE(s.alternate_screen() && s.image() == title) << "alternate screen " << s.alternate_screen() << "\n"
+                                                            << first_difference(s.image(), title);
     EXPECT_FALSE(p.modes().c_lflag & ICANON);
     p.send("n");
     EXPECT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();

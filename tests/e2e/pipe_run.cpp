@@ -39,7 +39,8 @@ pipe_result run_with_pipes(const std::vector<std::string>& argv, const std::vect
     pipe_result result;
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     // The pipes until both close, and the process until it ends.
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {static_cast<int>(syscall(SYS_pidfd_open, pid, 0)), POLLIN, 0}};
+    pollfd fds[3] = {
+        {out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {static_cast<int>(syscall(SYS_pidfd_open, pid, 0)), POLLIN, 0}};
     std::string* sinks[2] = {&result.output, &result.error_output};
     while (fds[0].fd >= 0 || fds[1].fd >= 0 || fds[2].fd >= 0) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();

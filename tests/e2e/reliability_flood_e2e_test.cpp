@@ -107,7 +107,9 @@ const prompt_case prompt_cases[] = {
      [](const vterm_screen& s) { return s.text(9, 7, 29) == "PLEASE ENTER YOUR SEX: (M/F):"; }},
     {"kestrin_sex_prompt", program::kestrin, reach_kestrin_sex_prompt, "mMfF", unchanged, "f",
      [](const vterm_screen& s) { return s.text(2, 1, 33) == "Output results to printer? <Y/N> "; }},
-    {"kestrin_menu_entry", program::kestrin, reach_kestrin_menu, "\r\n", only_entry_line_changed, "\x15" "1\r",
+    {"kestrin_menu_entry", program::kestrin, reach_kestrin_menu, "\r\n", only_entry_line_changed,
+     "\x15"
+     "1\r",
      [](const vterm_screen& s) { return s.text(3, 3, 20) == kestrin::area_explanations[0].heading.substr(0, 20); }},
     {"brelmont_offer", program::brelmont, [](pty_session& p) { return wait_for_first_prompt(program::brelmont, p); },
      "yYnN", unchanged, "n", [](const vterm_screen& s) { return shows_question(s, 1); }},
@@ -115,8 +117,8 @@ const prompt_case prompt_cases[] = {
      [](const vterm_screen& s) { return s.text(22, 28, 23) == "The correct answer is: "; }},
     // Any key goes on, so the flood's first key does; the rest are refused at question 2.
     {"brelmont_continue", program::brelmont, reach_brelmont_continue_prompt, "ABCDabcd\x1b",
-     [](const vterm_screen& s, const screen_image&) { return shows_question(s, 2) && s.trimmed_row(22).empty(); },
-     "c", [](const vterm_screen& s) { return s.text(22, 28, 23) == "The correct answer is: "; }},
+     [](const vterm_screen& s, const screen_image&) { return shows_question(s, 2) && s.trimmed_row(22).empty(); }, "c",
+     [](const vterm_screen& s) { return s.text(22, 28, 23) == "The correct answer is: "; }},
     {"brelmont_replay_offer", program::brelmont, reach_brelmont_replay_offer, "yYnN", unchanged, "y",
      [](const vterm_screen& s) { return s.text(22, 24, 32) == "Do you want instructions ? (Y/N)"; }},
 };
@@ -156,7 +158,9 @@ TEST_P(ReliabilityFlood, RandomBytesAndALongPasteChangeNothingTheyShouldNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPrompt, ReliabilityFlood, testing::ValuesIn(prompt_cases),
-                         [](const testing::TestParamInfo<prompt_case>& tested) { return std::string(tested.param.name); });
+                         [](const testing::TestParamInfo<prompt_case>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 } // namespace
 } // namespace e2e

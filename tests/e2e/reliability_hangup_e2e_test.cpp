@@ -57,7 +57,8 @@ void expect_hangup_ends(program which, const hangup_kind& kind, const std::funct
         ASSERT_TRUE(reach(t)) << t.screen().dump();
         const long before = session_cpu_ticks(t);
         t.hang_up();
-        ASSERT_TRUE(t.wait_until([&] { return t.exited(); }, within_a_second)) << "still running a second after the hangup";
+        ASSERT_TRUE(t.wait_until([&] { return t.exited(); }, within_a_second))
+            << "still running a second after the hangup";
         const int status = t.wait_status();
         if (kind.shell_ignores_hangup) {
             // The shell passes on the program's own status: 1 for a terminal that went away.

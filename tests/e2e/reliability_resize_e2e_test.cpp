@@ -28,9 +28,9 @@ struct storm_case {
     const char* name;
     program which;
     bool (*reach)(pty_session&);
-    std::string key; // would answer the page if it got through
+    std::string key;               // would answer the page if it got through
     bool (*settled)(pty_session&); // the page the storm must end on, in a run never resized
-    bool in_pause;   // the program reads no keys while the storm blows
+    bool in_pause;                 // the program reads no keys while the storm blows
 };
 
 bool quiet(pty_session& p) { return p.wait_quiet(); }
@@ -93,7 +93,9 @@ TEST_P(ReliabilityResize, AStormOfSizesEndsOnTheUnresizedPageAndLetsNoKeyThrough
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ReliabilityResize, testing::ValuesIn(storm_cases),
-                         [](const testing::TestParamInfo<storm_case>& tested) { return std::string(tested.param.name); });
+                         [](const testing::TestParamInfo<storm_case>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 } // namespace
 } // namespace e2e

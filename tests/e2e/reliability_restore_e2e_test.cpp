@@ -54,9 +54,9 @@ struct way_out {
 
 // For both programs: the quit key, crash signals and signals nobody catches by default.
 const way_out common_ways[] = {
-    {"Ctrl-\\", SIGQUIT, "\x1c"}, {"SIGSEGV", SIGSEGV, ""}, {"SIGABRT", SIGABRT, ""}, {"SIGBUS", SIGBUS, ""},
-    {"SIGUSR1", SIGUSR1, ""},     {"SIGUSR2", SIGUSR2, ""}, {"SIGALRM", SIGALRM, ""}, {"SIGXCPU", SIGXCPU, ""},
-    {"SIGTRAP", SIGTRAP, ""},
+    {"Ctrl-\\", SIGQUIT, "\x1c"}, {"SIGSEGV", SIGSEGV, ""}, {"SIGABRT", SIGABRT, ""},
+    {"SIGBUS", SIGBUS, ""},       {"SIGUSR1", SIGUSR1, ""}, {"SIGUSR2", SIGUSR2, ""},
+    {"SIGALRM", SIGALRM, ""},     {"SIGXCPU", SIGXCPU, ""}, {"SIGTRAP", SIGTRAP, ""},
 };
 const way_out brelmont_ways[] = {{"Ctrl-C", SIGINT, "\x03"}, {"SIGTERM", SIGTERM, ""}, {"SIGHUP", SIGHUP, ""}};
 

@@ -70,7 +70,9 @@ TEST_P(ReliabilityStop, CtrlZGivesTheTerminalBackAndContinuingRedrawsThePageAndG
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogues, ReliabilityStop, testing::ValuesIn(stop_cases),
-                         [](const testing::TestParamInfo<stop_case>& tested) { return std::string(tested.param.name); });
+                         [](const testing::TestParamInfo<stop_case>& tested) {
+                             return std::string(tested.param.name);
+                         });
 
 } // namespace
 } // namespace e2e

@@ -31,8 +31,8 @@ std::vector<std::string> colour_sequences(std::string_view bytes) {
     std::vector<std::string> found;
     for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos; at = bytes.find("\x1b[", at + 1)) {
         std::size_t end = at + 2;
-        while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';' ||
-                                      bytes[end] == ':'))
+        while (end < bytes.size() &&
+               (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';' || bytes[end] == ':'))
             ++end;
         if (end < bytes.size() && bytes[end] == 'm' && has_colour(bytes.substr(at + 2, end - at - 2)))
             found.emplace_back(bytes.substr(at, end - at + 1));

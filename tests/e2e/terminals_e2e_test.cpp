@@ -175,8 +175,7 @@ TEST(TerminalsLatin1, TextInTheCodesetBoxesInLineDrawingAndNoC1Byte) {
         p.send(" ");
         ASSERT_TRUE(p.wait_for_exit());
         EXPECT_NE(text_after_restore(p.output()).find("ENTER YOUR RESPONSE"), std::string::npos);
-        for (unsigned char b : p.output())
-            ASSERT_FALSE(b >= 0x80 && b <= 0x9F) << "byte " << int(b);
+        for (unsigned char b : p.output()) ASSERT_FALSE(b >= 0x80 && b <= 0x9F) << "byte " << int(b);
     }
 
     // Through a Latin-1 terminal: kestrin's title box in single lines, the whole of it.
@@ -245,7 +244,8 @@ TEST(TerminalsLinuxConsole, NoAlternateScreenAndTheKeptTextOnceOnAClearedScreen)
                             [](const std::string& l) { return l.find("ENTER YOUR RESPONSE") != std::string::npos; }),
               1)
         << s.dump();
-    for (const char* prompt : {"quit now", "PRESS SPACE"}) EXPECT_EQ(s.dump().find(prompt), std::string::npos) << prompt;
+    for (const char* prompt : {"quit now", "PRESS SPACE"})
+        EXPECT_EQ(s.dump().find(prompt), std::string::npos) << prompt;
     EXPECT_EQ(lines[lines.size() - 2], return_stub::banner().substr(0, 80));
 }
 
