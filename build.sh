@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 # What building and running the programs needs; the tests need the rest.
 run_packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libcups2-dev)
 test_packages=(dpkg-dev libgtest-dev libvterm-dev cups cups-client cups-bsd clang libclang-rt-14-dev
-               valgrind lintian devscripts screen tmux locales)
+               valgrind lintian devscripts screen tmux locales clang-format git)
 fuzz_seconds=${FUZZ_SECONDS:-30}
 # The web edition: Debian's emscripten, and npm packages pinned by package-lock.json.
 web_packages=(cmake ninja-build emscripten node-acorn)
@@ -146,6 +146,8 @@ run)
     ;;
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
+    # The sources keep the layout .clang-format gives them.
+    git ls-files -z '*.cpp' '*.hpp' | xargs -0 clang-format --dry-run --Werror
     build build -DWARNINGS_AS_ERRORS=ON "${everything[@]}"
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     build build-asan -DWARNINGS_AS_ERRORS=ON -DSANITIZE=ON -DBUILD_TESTING=ON
