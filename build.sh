@@ -6,7 +6,8 @@
 #                              under AddressSanitizer and UBSan, the fuzzers for a bounded time,
 #                              the Debian package installed and started, a benchmark smoke run,
 #                              and the web edition in headless Chromium
-#   ./build.sh bench           set up, build and run the benchmark (figures as Markdown)
+#   ./build.sh bench           set up, build and run the benchmarks, native and web (figures as
+#                              Markdown)
 #   ./build.sh web             set up and build the web edition, a static site in build-web/site/
 #   ./build.sh serve           build the web edition and serve it on 127.0.0.1
 set -euo pipefail
@@ -163,6 +164,11 @@ bench)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
     build build "${everything[@]}"
     bench/run.sh build
+    # Build messages to stderr, so stdout is the figures alone.
+    build_web >&2
+    install_missing "${web_test_packages[@]}" >&2
+    echo
+    node bench/web_bench.mjs build-web/site
     ;;
 web)
     build_web

@@ -2,7 +2,7 @@
 // one frame: page weight gzipped, navigation to the first complete title frame, key to frame.
 //   node bench/web_bench.mjs [SITE] [--runs N]   (SITE defaults to build-web/site)
 import { cp, mkdtemp, readFile, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -50,17 +50,21 @@ await cp(site, root, { recursive: true });
 await cp(new URL('web/', import.meta.url), root, { recursive: true });
 const server = await serve(root, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
+// A browser of its own for every run: one browser through many runs gets slower run by run
+// (most after brelmont's, whose runs play tones), which would charge a page for the runs before it.
+const launch = () => chromium.launch({
   executablePath: findChromium(),
   args: ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-sync'],
 });
 
-const results = [];
-for (const p of pages) {
-  const firstFrames = [];
-  const keyFrames = [];
-  let weight = 0;
-  for (let run = 0; run < runs; ++run) {
+const loadAtStart = loadavg()[0];
+// The pages take turns, run by run, so a machine whose speed drifts slows them alike; each
+// run's page is set against the floor of the same run.
+const results = pages.map((p) => ({ name: p.name, weight: 0, firstFrames: [], ratios: [], keyFrames: [] }));
+for (let run = 0; run < runs; ++run) {
+  for (const [index, p] of pages.entries()) {
+    const result = results[index];
+    const browser = await launch();
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
     const page = await context.newPage();
     const files = new Set();
@@ -68,38 +72,41 @@ for (const p of pages) {
     await page.addInitScript(instrument, p.title);
     await page.goto(base + p.path);
     await page.waitForFunction(() => window.__bench.title !== null, null, { timeout: 30000 });
-    firstFrames.push(await page.evaluate(() => window.__bench.title));
+    result.firstFrames.push(await page.evaluate(() => window.__bench.title));
+    result.ratios.push(result.firstFrames.at(-1) / results[0].firstFrames.at(-1));
     if (run === 0) {
-      for (const f of files) weight += gzipSync(await readFile(join(root, f)), { level: 9 }).length;
+      for (const f of files) result.weight += gzipSync(await readFile(join(root, f)), { level: 9 }).length;
     }
-    const ready = () => (p.name === 'floor' ? page.waitForTimeout(50)
-                                            : page.waitForSelector('#screen[aria-busy="false"]'));
+    // A key comes as a person's would, some time after the last frame, on every page alike: right
+    // after a frame the browser holds the next one back to its frame clock's next tick.
+    const ready = async () => {
+      if (p.name !== 'floor') await page.waitForSelector('#screen[aria-busy="false"]');
+      await page.waitForTimeout(50);
+    };
     await ready();
     for (const key of p.before ?? []) {
       await page.keyboard.press(key);
       await ready();
     }
     await page.evaluate(() => { window.__bench.keys = []; });
-    for (const key of p.keys) {
+    for (const [n, key] of p.keys.entries()) {
       await page.keyboard.press(key);
-      await page.waitForFunction((n) => window.__bench.keys.length >= n, keyFrames.length % p.keys.length + 1);
+      await page.waitForFunction((count) => window.__bench.keys.length >= count, n + 1);
       await ready();
-      keyFrames.push(await page.evaluate(() => window.__bench.keys.at(-1)));
+      result.keyFrames.push(await page.evaluate(() => window.__bench.keys.at(-1)));
     }
-    await context.close();
+    await browser.close();
   }
-  results.push({ name: p.name, weight, first: median(firstFrames), key: median(keyFrames), keyP90: p90(keyFrames) });
 }
-await browser.close();
 server.close();
 await rm(root, { recursive: true, force: true });
 
-const floor = results[0];
-console.log(`| page | gzipped weight | first title frame (median of ${runs}) | × floor | key to frame (median, p90) |`);
+console.log(`| page | gzipped weight | first title frame (median of ${runs}) | × floor (median) | key to frame (median, p90) |`);
 console.log('|---|---:|---:|---:|---:|');
 for (const r of results) {
-  console.log(`| ${r.name} | ${(r.weight / 1024).toFixed(1)} KB | ${r.first.toFixed(0)} ms | ${(r.first / floor.first).toFixed(2)} | ` +
-              `${r.key.toFixed(1)} ms, ${r.keyP90.toFixed(1)} ms |`);
+  console.log(`| ${r.name} | ${(r.weight / 1024).toFixed(1)} KB | ${median(r.firstFrames).toFixed(0)} ms | ` +
+              `${median(r.ratios).toFixed(2)} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms |`);
 }
+console.log(`\nLoad average (1 minute) ${loadAtStart.toFixed(2)} at the start, ${loadavg()[0].toFixed(2)} at the end.`);
 console.log(`\nGoals: at most 250 KB per program page; first frame within 1.5 × the floor; key to frame within ` +
             `one display frame (${display_frame_ms.toFixed(1)} ms).`);

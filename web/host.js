@@ -5,7 +5,8 @@ import { createEnding } from './ending.js';
 import { createReportPanel } from './report.js';
 import { createSound } from './sound.js';
 
-export function createHost(doc, location) {
+// `startAgain` runs the program afresh.
+export function createHost(doc, location, startAgain) {
   const $ = (id) => doc.getElementById(id);
   const screen = $('screen');
   const display = createDisplay(screen, $('frame'), $('controls'));
@@ -37,11 +38,15 @@ export function createHost(doc, location) {
   doc.addEventListener('keydown', () => sound.start(), { capture: true });
 
   let painted = Promise.resolve();
+  let shown = false;
 
   return {
     monochrome: new URLSearchParams(location.search).has('mono'),
     show(bytes, border, bell) {
+      const first = !shown;
+      shown = true;
       painted = new Promise((resolve) => display.show(bytes, border, resolve));
+      if (first) painted.then(() => setTimeout(() => sound.prepare()));
       if (bell) sound.bell();
     },
     takeInput() {
@@ -70,6 +75,7 @@ export function createHost(doc, location) {
     },
     sound: (frequency, seconds) => sound.tone(frequency, seconds),
     report: (text) => report.show(text),
+    // Never resolves: the run that waits here is over.
     async ending() {
       screen.setAttribute('aria-busy', 'false');
       await ending.wait();
@@ -77,6 +83,8 @@ export function createHost(doc, location) {
       display.reset();
       display.focus();
       screen.setAttribute('aria-busy', 'true');
+      startAgain();
+      return new Promise(() => {});
     },
     focus: () => display.focus(),
   };

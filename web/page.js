@@ -1,8 +1,22 @@
-// A program's page: the host for its devices, then the program itself.
-import { createHost } from './host.js';
-
+// A program's page: its WebAssembly fetched and compiled while xterm.js and the scripts load, the
+// host for its devices, then the program itself.
 const program = document.body.dataset.program;
-const host = createHost(document, window.location);
+const compiled = WebAssembly.compileStreaming(fetch(`${program}.wasm`));
+const [{ createHost }, { default: start }] = await Promise.all([import('./host.js'), import(`./${program}.js`)]);
+
+// Every run is a fresh instance of the compiled program; the run before stays waiting in its
+// ending, and with nothing left holding it, goes.
+function run() {
+  return start({
+    host,
+    arguments: [],
+    instantiateWasm(imports, receive) {
+      compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance));
+      return {};
+    },
+  });
+}
+
+const host = createHost(document, window.location, run);
 host.focus();
-const { default: start } = await import(`./${program}.js`);
-await start({ host, arguments: [] });
+await run();

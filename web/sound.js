@@ -1,5 +1,6 @@
 // The speaker as WebAudio square waves. The program keeps the time; this only plays the tones
-// one after another, each for its own length. Browsers let audio start only at a user's key.
+// one after another, each for its own length. Browsers let audio start only at a user's key; the
+// context is made beforehand, once the first frame is up, and only resumed at the key.
 
 const volume = 0.08;
 // The PC's beep: its BIOS tone for a short moment.
@@ -12,14 +13,17 @@ export function createSound(muteButton) {
   let muted = false;
   let nextStart = 0;
 
-  function start() {
-    if (context) {
-      if (context.state === 'suspended') context.resume();
-      return;
-    }
+  // Making the context takes tens of milliseconds, too long to spend on the first key.
+  function prepare() {
+    if (context) return;
     context = new AudioContext();
     output = new GainNode(context, { gain: muted ? 0 : volume });
     output.connect(context.destination);
+  }
+
+  function start() {
+    prepare();
+    if (context.state === 'suspended') context.resume();
   }
 
   function play(frequency, seconds, begin) {
@@ -36,6 +40,7 @@ export function createSound(muteButton) {
   });
 
   return {
+    prepare,
     start,
     tone(frequency, seconds) {
       if (!context) return;

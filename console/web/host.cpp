@@ -4,9 +4,8 @@
 #include <emscripten.h>
 
 // Each call goes to `Module.host`, which the page's script sets up before the program starts.
-EM_JS(void, js_show, (const char* bytes, int length, int border, int bell), {
-    Module.host.show(UTF8ToString(bytes, length), border, bell !== 0);
-});
+EM_JS(void, js_show, (const char* bytes, int length, int border, int bell),
+      { Module.host.show(UTF8ToString(bytes, length), border, bell != = 0); });
 EM_JS(char*, js_take_input, (), {
     const text = Module.host.takeInput();
     if (!text) return 0;
@@ -15,16 +14,10 @@ EM_JS(char*, js_take_input, (), {
     stringToUTF8(text, buffer, size);
     return buffer;
 });
-EM_ASYNC_JS(void, js_wait_for_input, (double milliseconds), {
-    await Module.host.waitForInput(milliseconds);
-});
+EM_ASYNC_JS(void, js_wait_for_input, (double milliseconds), { await Module.host.waitForInput(milliseconds); });
 EM_JS(int, js_monochrome, (), { return Module.host.monochrome ? 1 : 0; });
-EM_JS(void, js_sound, (double frequency_hz, double seconds), {
-    Module.host.sound(frequency_hz, seconds);
-});
-EM_JS(void, js_report, (const char* text, int length), {
-    Module.host.report(UTF8ToString(text, length));
-});
+EM_JS(void, js_sound, (double frequency_hz, double seconds), { Module.host.sound(frequency_hz, seconds); });
+EM_JS(void, js_report, (const char* text, int length), { Module.host.report(UTF8ToString(text, length)); });
 EM_ASYNC_JS(void, js_ending, (), { await Module.host.ending(); });
 
 namespace console::web {
@@ -45,6 +38,9 @@ void host_wait_for_input(double milliseconds) { js_wait_for_input(milliseconds);
 bool host_monochrome() { return js_monochrome() != 0; }
 void host_sound(double frequency_hz, double seconds) { js_sound(frequency_hz, seconds); }
 void host_report(std::string_view text) { js_report(text.data(), static_cast<int>(text.size())); }
-void host_ending() { js_ending(); }
+void host_ending() {
+    js_ending();
+    std::abort(); // js_ending's wait is never over
+}
 
 } // namespace console::web

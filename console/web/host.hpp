@@ -17,7 +17,7 @@ bool host_monochrome();
 void host_sound(double frequency_hz, double seconds);
 // A finished report, as the printer would have printed it.
 void host_report(std::string_view text);
-// Shows the ending; comes back when the user asks to start again.
-void host_ending();
+// Shows the ending and never comes back: starting again is a fresh instance of the program.
+[[noreturn]] void host_ending();
 
 } // namespace console::web

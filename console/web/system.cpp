@@ -1,4 +1,5 @@
-// The programs' start on the web: the browser's devices, and the dialogue again after its end.
+// The programs' start on the web: the browser's devices around one run of the dialogue. The page
+// starts each run on a fresh instance of the program, so nothing of a run outlives it.
 
 #include "console/system.hpp"
 
@@ -11,18 +12,14 @@ namespace console {
 
 // A page has no command line: the arguments are those of the page's start and are not read.
 int run_on_system(const program_identity&, int, const char* const*, const std::function<void(Console&)>& dialogue) {
-    for (;;) {
-        try {
-            web::web_terminal term;
-            web::web_speaker speaker;
-            web::web_printer printer;
-            web::web_launcher launcher;
-            Console con(devices{term, term, speaker, printer, launcher});
-            dialogue(con);
-            con.start_program(return_program);
-        } catch (const web::start_again&) {
-        }
-    }
+    web::web_terminal term;
+    web::web_speaker speaker;
+    web::web_printer printer;
+    web::web_launcher launcher;
+    Console con(devices{term, term, speaker, printer, launcher});
+    dialogue(con);
+    con.start_program(return_program);
+    return 0;
 }
 
 } // namespace console

@@ -8,7 +8,6 @@ namespace console::web {
 // before its end was never offered, so nothing more needs saying.
 void web_launcher::replace_process(std::string_view, std::string_view, const std::optional<std::string>&) {
     host_ending();
-    throw start_again{};
 }
 
 } // namespace console::web

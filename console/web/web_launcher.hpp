@@ -1,13 +1,10 @@
 #pragma once
-// The end of a program in the page: the last page stays, then the page starts it again or goes
-// to its return address.
+// The end of a program in the page: the last page stays, then the page starts the program afresh
+// or goes to its return address.
 
 #include "console/devices.hpp"
 
 namespace console::web {
-
-// Thrown when the user asks for the program again: the dialogue starts afresh.
-struct start_again {};
 
 class web_launcher final : public launcher_device {
 public:

@@ -21,8 +21,7 @@ double milliseconds_until(time_point from, time_point to) {
 } // namespace
 
 web_terminal::web_terminal()
-    : monochrome_(host_monochrome()),
-      renderer_(monochrome_ ? colour_mode::monochrome : colour_mode::truecolour) {}
+    : monochrome_(host_monochrome()), renderer_(monochrome_ ? colour_mode::monochrome : colour_mode::truecolour) {}
 
 void web_terminal::present(const screen& page, bool bell) {
     std::string bytes = renderer_.frame(page, display_rows, display_columns);
