@@ -4,8 +4,11 @@
 #include <emscripten.h>
 
 // Each call goes to `Module.host`, which the page's script sets up before the program starts.
-EM_JS(void, js_show, (const char* bytes, int length, int border, int bell),
-      { Module.host.show(UTF8ToString(bytes, length), border, bell != = 0); });
+// The bodies are JavaScript.
+// clang-format off
+EM_JS(void, js_show, (const char* bytes, int length, int border, int bell), {
+    Module.host.show(UTF8ToString(bytes, length), border, bell !== 0);
+});
 EM_JS(char*, js_take_input, (), {
     const text = Module.host.takeInput();
     if (!text) return 0;
@@ -14,11 +17,18 @@ EM_JS(char*, js_take_input, (), {
     stringToUTF8(text, buffer, size);
     return buffer;
 });
-EM_ASYNC_JS(void, js_wait_for_input, (double milliseconds), { await Module.host.waitForInput(milliseconds); });
+EM_ASYNC_JS(void, js_wait_for_input, (double milliseconds), {
+    await Module.host.waitForInput(milliseconds);
+});
 EM_JS(int, js_monochrome, (), { return Module.host.monochrome ? 1 : 0; });
-EM_JS(void, js_sound, (double frequency_hz, double seconds), { Module.host.sound(frequency_hz, seconds); });
-EM_JS(void, js_report, (const char* text, int length), { Module.host.report(UTF8ToString(text, length)); });
+EM_JS(void, js_sound, (double frequency_hz, double seconds), {
+    Module.host.sound(frequency_hz, seconds);
+});
+EM_JS(void, js_report, (const char* text, int length), {
+    Module.host.report(UTF8ToString(text, length));
+});
 EM_ASYNC_JS(void, js_ending, (), { await Module.host.ending(); });
+// clang-format on
 
 namespace console::web {
 
