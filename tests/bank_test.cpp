@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -473,19 +472,28 @@ TEST_F(EmbeddedBank, AnswerLettersAreSpreadOut) {
     EXPECT_LE(longest_run, 3u);
 }
 
+// Four digits as a year, or 0.
+long year_of(std::string_view text) {
+    if (text.size() != 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stol(std::string(text));
+}
+
 // A year ("1852") or a date ("March 4, 1856") as a number that sorts by time; 0 for any other text.
 long moment(const std::string& choice) {
-    static const std::regex year(R"(\d{4})");
-    static const std::regex date(
-        R"((January|February|March|April|May|June|July|August|September|October|November|December) (\d{1,2}), (\d{4}))");
     static const std::vector<std::string> months = {"January",   "February", "March",    "April",
                                                     "May",       "June",     "July",     "August",
                                                     "September", "October",  "November", "December"};
-    std::smatch m;
-    if (std::regex_match(choice, year)) return std::stol(choice) * 10000;
-    if (!std::regex_match(choice, m, date)) return 0;
-    const auto month = std::find(months.begin(), months.end(), m.str(1)) - months.begin() + 1;
-    return std::stol(m.str(3)) * 10000 + month * 100 + std::stol(m.str(2));
+    if (const long year = year_of(choice)) return year * 10000;
+    const std::size_t blank = choice.find(' ');
+    const std::size_t comma = choice.find(", ");
+    if (blank == std::string::npos || comma == std::string::npos || comma <= blank + 1 || comma > blank + 3) return 0;
+    const auto month = std::find(months.begin(), months.end(), choice.substr(0, blank)) - months.begin() + 1;
+    const std::string day = choice.substr(blank + 1, comma - blank - 1);
+    const long year = year_of(std::string_view(choice).substr(comma + 2));
+    if (month > 12 || year == 0 || !std::all_of(day.begin(), day.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return year * 10000 + month * 100 + std::stol(day);
 }
 
 TEST_F(EmbeddedBank, YearAndDateChoicesAreInTimeOrder) {
