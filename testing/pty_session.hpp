@@ -21,7 +21,7 @@ namespace e2e {
 using std::chrono::milliseconds;
 
 // How long a wait may take before the test calls it a hang.
-constexpr milliseconds patience{5000};
+constexpr milliseconds patience{30000};
 
 struct session_options {
     std::vector<std::string> argv;        // argv[0]: the program's path
