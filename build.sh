@@ -121,7 +121,10 @@ build_web() {
     local site=build-web/site xterm=node_modules/@xterm/xterm
     rm -rf "$site"
     mkdir -p "$site"
-    cp web/*.html web/*.css web/*.js "$site/"
+    cp web/index.html web/*.css web/*.js "$site/"
+    # Both program pages from one template.
+    sed 's/@PROGRAM@/kestrin/g; s/@SUMMARY@/a vocational interest inventory/' web/program.html.in >"$site/kestrin.html"
+    sed 's/@PROGRAM@/brelmont/g; s/@SUMMARY@/a history quiz/' web/program.html.in >"$site/brelmont.html"
     cp build-web/bin/kestrin.js build-web/bin/kestrin.wasm build-web/bin/brelmont.js build-web/bin/brelmont.wasm "$site/"
     cp "$xterm/css/xterm.css" "$site/"
     # Its source map is not shipped, so nothing points at one.
