@@ -61,7 +61,9 @@ void type_flood(pty_session& p, std::string_view bytes) {
     constexpr std::size_t chunk = 4096;
     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
         p.send(bytes.substr(at, chunk));
-        ASSERT_TRUE(p.wait_until_input_read()) << "the program stopped reading at byte " << at;
+        ASSERT_TRUE(p.wait_until_input_read())
+            << "the program stopped reading at byte " << at
+            << (p.exited() ? ", having ended with status " + std::to_string(p.wait_status()) : "");
     }
     ASSERT_TRUE(p.wait_quiet());
 }
