@@ -4,7 +4,9 @@
 // is known, and the prompt still takes its answer.
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
+#include <string>
 
 #include "console/keys.hpp"
 #include "kestrin/area_explanations.hpp"
@@ -56,14 +58,32 @@ std::string decoded_keys(std::string_view bytes) {
     return keys;
 }
 
+// Where a chunk of about `want` bytes from `at` may end: a cut that gives the same keys whether the
+// program reads the two sides at once or long apart (a lone Esc, say, must not end a chunk whose
+// next one would have made it a sequence).
+std::size_t chunk_end(std::string_view bytes, std::size_t at, std::size_t want) {
+    constexpr std::size_t look_ahead = 64;
+    std::size_t end = std::min(bytes.size(), at + want);
+    while (end < bytes.size()) {
+        const std::string_view before = bytes.substr(at, end - at);
+        const std::string_view after = bytes.substr(end, look_ahead);
+        if (decoded_keys(before) + decoded_keys(after) == decoded_keys(bytes.substr(at, before.size() + after.size())))
+            break;
+        ++end;
+    }
+    return end;
+}
+
 // Typed as fast as the program reads it, reading what it draws meanwhile.
 void type_flood(pty_session& p, std::string_view bytes) {
     constexpr std::size_t chunk = 4096;
-    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-        p.send(bytes.substr(at, chunk));
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = chunk_end(bytes, at, chunk);
+        p.send(bytes.substr(at, end - at));
         ASSERT_TRUE(p.wait_until_input_read())
             << "the program stopped reading at byte " << at
             << (p.exited() ? ", having ended with status " + std::to_string(p.wait_status()) : "");
+        at = end;
     }
     ASSERT_TRUE(p.wait_quiet());
 }
