@@ -4,6 +4,7 @@
 // is known, and the prompt still takes its answer.
 
 #include <gtest/gtest.h>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -63,13 +64,13 @@ std::string decoded_keys(std::string_view bytes) {
 // next one would have made it a sequence).
 std::size_t chunk_end(std::string_view bytes, std::size_t at, std::size_t want) {
     constexpr std::size_t look_ahead = 64;
-    std::size_t end = std::min(bytes.size(), at + want);
-    while (end < bytes.size()) {
-        const std::string_view before = bytes.substr(at, end - at);
-        const std::string_view after = bytes.substr(end, look_ahead);
+    // Never more than `want`: the terminal holds no more than that of unread input.
+    const std::size_t end = std::min(bytes.size(), at + want);
+    for (std::size_t cut = end; cut > at + 1; --cut) {
+        const std::string_view before = bytes.substr(at, cut - at);
+        const std::string_view after = bytes.substr(cut, look_ahead);
         if (decoded_keys(before) + decoded_keys(after) == decoded_keys(bytes.substr(at, before.size() + after.size())))
-            break;
-        ++end;
+            return cut;
     }
     return end;
 }
