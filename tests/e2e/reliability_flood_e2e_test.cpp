@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -75,6 +76,14 @@ std::size_t chunk_end(std::string_view bytes, std::size_t at, std::size_t want) 
     return end;
 }
 
+// Where in the kernel a process waits, for a failure message.
+std::string wait_channel(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/wchan");
+    std::string channel;
+    std::getline(in, channel);
+    return channel.empty() ? "nothing" : channel;
+}
+
 // Typed as fast as the program reads it, reading what it draws meanwhile.
 void type_flood(pty_session& p, std::string_view bytes) {
     constexpr std::size_t chunk = 4096;
@@ -83,7 +92,10 @@ void type_flood(pty_session& p, std::string_view bytes) {
         p.send(bytes.substr(at, end - at));
         ASSERT_TRUE(p.wait_until_input_read())
             << "the program stopped reading at byte " << at
-            << (p.exited() ? ", having ended with status " + std::to_string(p.wait_status()) : "");
+            << (p.exited() ? ", having ended with status " + std::to_string(p.wait_status())
+                           : ", waiting in " + wait_channel(p.pid()))
+            << "\n"
+            << p.screen().dump();
         at = end;
     }
     ASSERT_TRUE(p.wait_quiet());
