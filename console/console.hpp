@@ -15,7 +15,7 @@ namespace console {
 // 18.2 clock ticks per second, as play_tone counts them.
 constexpr double ticks_per_second = 18.2;
 
-// The program either program starts in its place when it ends.
+// The program that either program starts in its own place when it ends.
 constexpr std::string_view return_program = "RETURN";
 
 class Console {
