@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -76,12 +77,20 @@ std::size_t chunk_end(std::string_view bytes, std::size_t at, std::size_t want) 
     return end;
 }
 
-// Where in the kernel a process waits, for a failure message.
-std::string wait_channel(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/wchan");
-    std::string channel;
-    std::getline(in, channel);
-    return channel.empty() ? "nothing" : channel;
+// A file of /proc/PID, whole, for a failure message.
+std::string proc_file(pid_t pid, const char* name) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.empty() ? "nothing\n" : text;
+}
+
+// What a program that stopped reading was doing, given its CPU ticks and context switches when
+// the chunk was typed: a slow program used time, a stuck one waits somewhere.
+std::string stall_report(const pty_session& p, long ticks, long switches) {
+    if (p.exited()) return "having ended with status " + std::to_string(p.wait_status()) + "\n";
+    return "having used " + std::to_string(proc::cpu_ticks(p.pid()) - ticks) + " ticks in " +
+           std::to_string(proc::context_switches(p.pid()) - switches) + " switches; waiting in\n" +
+           proc_file(p.pid(), "stack") + "syscall " + proc_file(p.pid(), "syscall");
 }
 
 // Typed as fast as the program reads it, reading what it draws meanwhile.
@@ -89,13 +98,12 @@ void type_flood(pty_session& p, std::string_view bytes) {
     constexpr std::size_t chunk = 4096;
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t end = chunk_end(bytes, at, chunk);
+        const long ticks = proc::cpu_ticks(p.pid());
+        const long switches = proc::context_switches(p.pid());
         p.send(bytes.substr(at, end - at));
         ASSERT_TRUE(p.wait_until_input_read())
-            << "the program stopped reading at byte " << at
-            << (p.exited() ? ", having ended with status " + std::to_string(p.wait_status())
-                           : ", waiting in " + wait_channel(p.pid()))
-            << "\n"
-            << p.screen().dump();
+            << "the program stopped reading at byte " << at << " of a " << end - at << "-byte chunk, with "
+            << p.unread_input() << " unread, " << stall_report(p, ticks, switches) << p.screen().dump();
         at = end;
     }
     ASSERT_TRUE(p.wait_quiet());
