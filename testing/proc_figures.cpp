@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -10,13 +11,21 @@ namespace {
 
 std::string folder_of(pid_t pid) { return "/proc/" + std::to_string(pid); }
 
-// A "Name: value" number of a status file (the process's or a thread's); -1 when missing.
-long status_number(const std::string& status_path, std::string_view name) {
+std::string thread_status(pid_t pid, pid_t tid) { return folder_of(pid) + "/task/" + std::to_string(tid) + "/status"; }
+
+// The value after "Name:" in a status file (the process's or a thread's); empty when missing.
+std::string status_value(const std::string& status_path, std::string_view name) {
     std::ifstream in(status_path);
     for (std::string line; std::getline(in, line);)
         if (line.starts_with(name) && line.size() > name.size() && line[name.size()] == ':')
-            return std::stol(line.substr(name.size() + 1));
-    return -1;
+            return line.substr(name.size() + 1);
+    return {};
+}
+
+// A decimal status value; -1 when missing.
+long status_number(const std::string& status_path, std::string_view name) {
+    const std::string value = status_value(status_path, name);
+    return value.empty() ? -1 : std::stol(value);
 }
 
 } // namespace
@@ -44,17 +53,33 @@ std::vector<pid_t> children(pid_t pid) {
     return out;
 }
 
-long context_switches(pid_t pid) {
-    const std::string tasks = folder_of(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (!dir) return -1;
-    long total = 0;
-    while (dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        const std::string status = tasks + "/" + entry->d_name + "/status";
-        total += status_number(status, "voluntary_ctxt_switches") + status_number(status, "nonvoluntary_ctxt_switches");
-    }
+std::vector<pid_t> threads(pid_t pid) {
+    std::vector<pid_t> out;
+    DIR* dir = opendir((folder_of(pid) + "/task").c_str());
+    if (!dir) return out;
+    while (dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.') out.push_back(static_cast<pid_t>(std::stol(entry->d_name)));
     closedir(dir);
+    return out;
+}
+
+std::uint64_t blocked_signals(pid_t pid, pid_t tid) {
+    const std::string value = status_value(thread_status(pid, tid), "SigBlk");
+    return value.empty() ? 0 : std::stoull(value, nullptr, 16);
+}
+
+std::string file_text(pid_t pid, const std::string& name) {
+    std::ifstream in(folder_of(pid) + "/" + name);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+long context_switches(pid_t pid) {
+    const std::vector<pid_t> tids = threads(pid);
+    if (tids.empty()) return -1;
+    long total = 0;
+    for (pid_t tid : tids)
+        total += status_number(thread_status(pid, tid), "voluntary_ctxt_switches") +
+                 status_number(thread_status(pid, tid), "nonvoluntary_ctxt_switches");
     return total;
 }
 

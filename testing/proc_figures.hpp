@@ -1,7 +1,8 @@
 #pragma once
 // What the kernel says about a running process, read from /proc: CPU time, context switches,
-// memory and children.
+// memory, threads and their signal masks, children, and where it waits.
 
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -14,6 +15,15 @@ std::vector<std::string> stat_fields(pid_t pid);
 
 // User plus system time the process has used so far, in clock ticks; -1 when it is gone.
 long cpu_ticks(pid_t pid);
+
+// The ids of the process's threads, the main one's (the pid) among them.
+std::vector<pid_t> threads(pid_t pid);
+
+// The signals thread `tid` of the process blocks: bit n-1 for signal n.
+std::uint64_t blocked_signals(pid_t pid, pid_t tid);
+
+// A file of /proc/PID whole ("stack", "syscall", "wchan" ...); empty when it cannot be read.
+std::string file_text(pid_t pid, const std::string& name);
 
 // The process's children now.
 std::vector<pid_t> children(pid_t pid);

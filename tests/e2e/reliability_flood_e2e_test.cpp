@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 
@@ -77,10 +75,9 @@ std::size_t chunk_end(std::string_view bytes, std::size_t at, std::size_t want) 
     return end;
 }
 
-// A file of /proc/PID, whole, for a failure message.
+// A file of /proc/PID, for a failure message.
 std::string proc_file(pid_t pid, const char* name) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = proc::file_text(pid, name);
     return text.empty() ? "nothing\n" : text;
 }
 

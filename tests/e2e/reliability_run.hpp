@@ -4,7 +4,6 @@
 // given back as it was found.
 
 #include <dirent.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/prctl.h>
@@ -40,14 +39,6 @@ inline bool wait_for_first_prompt(program which, pty_session& p) {
 inline bool shows_question(const vterm_screen& s, int n) {
     return s.trimmed_row(2) == std::string(33, ' ') + "Question #  " + std::to_string(n) &&
            s.text(20, 27, 24) == "Press <A> <B> <C> <D>  <";
-}
-
-// The lines of a /proc file.
-inline std::vector<std::string> proc_lines(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 using proc::context_switches;

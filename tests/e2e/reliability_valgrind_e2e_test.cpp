@@ -3,6 +3,7 @@
 // the program ends by exit, where valgrind makes its leak check.
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "brelmont/bank.hpp"

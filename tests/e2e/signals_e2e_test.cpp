@@ -29,23 +29,15 @@ constexpr int outside_signals[] = {SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGAB
                                    SIGVTALRM, SIGXCPU, SIGSTKFLT, SIGPWR,  SIGTSTP, SIGCONT, SIGWINCH};
 
 struct thread_mask {
-    std::string tid;
+    pid_t tid;
     std::uint64_t blocked; // bit n-1 for signal n
 };
 
 // The blocked-signal mask of each of the process's threads but the main one.
 std::vector<thread_mask> worker_masks(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     std::vector<thread_mask> masks;
-    DIR* dir = opendir(tasks.c_str());
-    if (!dir) return masks;
-    while (dirent* entry = readdir(dir)) {
-        const std::string tid = entry->d_name;
-        if (tid[0] == '.' || tid == std::to_string(pid)) continue;
-        for (const std::string& line : proc_lines(tasks + "/" + tid + "/status"))
-            if (line.starts_with("SigBlk:")) masks.push_back({tid, std::stoull(line.substr(7), nullptr, 16)});
-    }
-    closedir(dir);
+    for (pid_t tid : proc::threads(pid))
+        if (tid != pid) masks.push_back({tid, proc::blocked_signals(pid, tid)});
     return masks;
 }
 
