@@ -3,6 +3,7 @@
 // (CPU time, context switches, peak memory, children left behind), and whether the terminal was
 // given back as it was found.
 
+#include <csignal>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -44,6 +45,26 @@ inline bool shows_question(const vterm_screen& s, int n) {
 using proc::context_switches;
 using proc::cpu_ticks;
 using proc::stat_fields;
+
+// Ctrl-Z at a quiet page gives the terminal back as it was found; SIGCONT takes it again and
+// draws the same page.
+inline void expect_stop_and_continue(pty_session& p) {
+    const vterm_screen& s = p.screen();
+    ASSERT_TRUE(p.wait_quiet());
+    const screen_image page = s.image();
+
+    p.send("\x1a");
+    ASSERT_TRUE(p.wait_for_stop()) << s.dump();
+    ASSERT_TRUE(p.wait_until([&] { return !s.alternate_screen(); }));
+    EXPECT_TRUE(same_modes(p.modes(), p.initial_modes()));
+    EXPECT_TRUE(s.cursor_visible());
+    EXPECT_EQ(s.pen(), cell{}) << s.pen();
+
+    p.signal(SIGCONT);
+    ASSERT_TRUE(p.wait_until([&] { return s.alternate_screen() && s.image() == page; }))
+        << first_difference(s.image(), page);
+    EXPECT_FALSE(p.modes().c_lflag & ICANON);
+}
 
 // Makes this test process the reaper of every orphan below it, so that whatever a program leaves
 // running when it ends turns up as a child of this process.

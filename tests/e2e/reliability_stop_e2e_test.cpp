@@ -52,20 +52,7 @@ TEST_P(ReliabilityStop, CtrlZGivesTheTerminalBackAndContinuingRedrawsThePageAndG
     pty_session& p = run.session;
     const vterm_screen& s = run.screen();
     ASSERT_TRUE(c.reach(p)) << s.dump();
-    ASSERT_TRUE(p.wait_quiet());
-    const screen_image page = s.image();
-
-    p.send("\x1a");
-    ASSERT_TRUE(p.wait_for_stop()) << s.dump();
-    ASSERT_TRUE(p.wait_until([&] { return !s.alternate_screen(); }));
-    EXPECT_TRUE(same_modes(p.modes(), p.initial_modes()));
-    EXPECT_TRUE(s.cursor_visible());
-    EXPECT_EQ(s.pen(), cell{}) << s.pen();
-
-    p.signal(SIGCONT);
-    ASSERT_TRUE(p.wait_until([&] { return s.alternate_screen() && s.image() == page; }))
-        << first_difference(s.image(), page);
-    EXPECT_FALSE(p.modes().c_lflag & ICANON);
+    ASSERT_NO_FATAL_FAILURE(expect_stop_and_continue(p));
     EXPECT_TRUE(c.goes_on(p)) << s.dump();
 }
 

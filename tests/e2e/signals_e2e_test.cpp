@@ -89,16 +89,7 @@ void expect_kestrin_handles_on_main_thread(const print_service& cups, const endi
     p.send("mycc");
     ASSERT_TRUE(p.wait_for_text(23, 1, "Enter choice: ")) << s.dump();
     expect_workers_block_outside_signals(p, 2);
-    ASSERT_TRUE(p.wait_quiet());
-    const screen_image page = s.image();
-
-    p.send("\x1a");
-    ASSERT_TRUE(p.wait_for_stop()) << s.dump();
-    ASSERT_TRUE(p.wait_until([&] { return !s.alternate_screen(); }));
-    EXPECT_TRUE(same_modes(p.modes(), p.initial_modes()));
-    p.signal(SIGCONT);
-    ASSERT_TRUE(p.wait_until([&] { return s.alternate_screen() && s.image() == page; }))
-        << first_difference(s.image(), page);
+    ASSERT_NO_FATAL_FAILURE(expect_stop_and_continue(p));
 
     end_with(p, e);
     expect_killed_by(run, e);
