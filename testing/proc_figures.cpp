@@ -41,6 +41,11 @@ std::vector<std::string> stat_fields(pid_t pid) {
     return fields;
 }
 
+char state(pid_t pid) {
+    const std::vector<std::string> f = stat_fields(pid);
+    return f.size() > 3 && !f[3].empty() ? f[3][0] : '\0';
+}
+
 long cpu_ticks(pid_t pid) {
     const std::vector<std::string> f = stat_fields(pid);
     return f.size() > 15 ? std::stol(f[14]) + std::stol(f[15]) : -1;

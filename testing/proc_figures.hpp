@@ -13,6 +13,10 @@ namespace proc {
 // first three are left empty); none when the process is gone.
 std::vector<std::string> stat_fields(pid_t pid);
 
+// The state letter of the process's main thread: 'R' running or waiting for a CPU, 'S' asleep,
+// 'T' stopped, 'Z' ended and unreaped ...; 0 when it is gone.
+char state(pid_t pid);
+
 // User plus system time the process has used so far, in clock ticks; -1 when it is gone.
 long cpu_ticks(pid_t pid);
 

@@ -1,6 +1,7 @@
 #include "testing/pty_session.hpp"
 #include "testing/c_strings.hpp"
 #include "testing/inherited_descriptors.hpp"
+#include "testing/proc_figures.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -243,19 +244,17 @@ bool pty_session::pump(steady::time_point deadline) {
     return true;
 }
 
-bool pty_session::wait_checking(const std::function<bool()>& condition, milliseconds timeout, milliseconds interval) {
+bool pty_session::nothing_left_to_read() const {
+    return !master_open_ && status_pipe_ < 0 && error_pipe_ < 0 && exit_watch_ < 0;
+}
+
+bool pty_session::wait_until(const std::function<bool()>& condition, milliseconds timeout) {
     const auto deadline = steady::now() + timeout;
     for (;;) {
         if (condition()) return true;
         if (steady::now() >= deadline) return false;
-        if (!pump(std::min(deadline, steady::now() + interval)) && !master_open_ && status_pipe_ < 0 &&
-            error_pipe_ < 0 && exit_watch_ < 0)
-            return condition();
+        if (!pump(deadline) && nothing_left_to_read()) return condition();
     }
-}
-
-bool pty_session::wait_until(const std::function<bool()>& condition, milliseconds timeout) {
-    return wait_checking(condition, timeout, timeout);
 }
 
 bool pty_session::wait_for_text(int row, int column, std::string_view text, milliseconds timeout) {
@@ -295,8 +294,17 @@ std::size_t pty_session::unread_input() const {
 }
 
 bool pty_session::wait_until_input_read(milliseconds timeout) {
-    // Reading input shows in no output: look again and again.
-    return wait_checking([this] { return unread_input() == 0; }, timeout, milliseconds{2});
+    // Reading input shows in no output: look again and again, counting only the time the program
+    // could have read.
+    steady::duration idle{};
+    for (steady::time_point last = steady::now();;) {
+        if (unread_input() == 0) return true;
+        const steady::time_point now = steady::now();
+        if (proc::state(pid_) != 'R') idle += now - last;
+        if (idle >= timeout) return false;
+        last = now;
+        if (!pump(now + milliseconds{2}) && nothing_left_to_read()) return unread_input() == 0;
+    }
 }
 
 void pty_session::send(std::string_view bytes) {

@@ -65,7 +65,10 @@ public:
     // Until the process has ended and all it wrote has been read.
     bool wait_for_exit(milliseconds timeout = patience);
     bool wait_for_stop(milliseconds timeout = patience);
-    // Until the program has read every byte typed so far (in cooked mode: every whole line).
+    // Until the program has read every byte typed so far (in cooked mode: every whole line); false
+    // once it has slept or stood stopped with input unread for `timeout` in all. Time it spends
+    // waiting for a CPU does not count: on a loaded machine the scheduler may keep a runnable
+    // program off the CPU for tens of seconds, and that is no hang of the program's.
     bool wait_until_input_read(milliseconds timeout = patience);
     // Bytes typed that the program has not read yet.
     std::size_t unread_input() const;
@@ -97,8 +100,8 @@ public:
 private:
     // Reads what is there, waiting at most until `deadline`; false when nothing came.
     bool pump(std::chrono::steady_clock::time_point deadline);
-    // wait_until, checking `condition` at least every `interval` even when nothing is read.
-    bool wait_checking(const std::function<bool()>& condition, milliseconds timeout, milliseconds interval);
+    // Every descriptor from the program's side has closed.
+    bool nothing_left_to_read() const;
     void read_status();
     void read_exit();
 

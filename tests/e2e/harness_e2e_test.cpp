@@ -4,7 +4,10 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
+#include "testing/cpu_hold.hpp"
 #include "testing/pty_session.hpp"
 #include "testing/tones.hpp"
 #include "tests/e2e/pipe_run.hpp"
@@ -75,6 +78,26 @@ TEST(Harness, KnowsWhenTypedInputHasBeenRead) {
     s.send("more\r");
     // The sleeping shell never reads the line.
     EXPECT_FALSE(s.wait_until_input_read(milliseconds{200}));
+}
+
+// A loaded machine may keep a program off the CPU past any bound; that is no hang of the program.
+TEST(Harness, TimeSpentWaitingForACpuIsNotTakenForNotReading) {
+    const int cpus = static_cast<int>(std::thread::hardware_concurrency());
+    if (cpus < 2) GTEST_SKIP() << "one CPU to hold and another for the test are needed";
+    const int held_cpu = cpus - 1;
+    affinity_guard away(held_cpu);
+    pty_session s(shell("echo ready; read x; echo got $x; sleep 30"));
+    ASSERT_TRUE(s.wait_for_text(1, 1, "ready"));
+    const cpu_set_t program_cpu = only_cpu(held_cpu);
+    ASSERT_EQ(sched_setaffinity(s.pid(), sizeof program_cpu, &program_cpu), 0);
+
+    cpu_hold hold(held_cpu, milliseconds{2000});
+    if (!hold.held()) GTEST_SKIP() << "real-time scheduling is not allowed here";
+    s.send("abc\r");
+    usleep(300000);
+    if (s.unread_input() == 0) GTEST_SKIP() << "the held CPU ran the program all the same";
+    EXPECT_TRUE(s.wait_until_input_read(milliseconds{200}));
+    EXPECT_TRUE(s.wait_for_text(3, 1, "got abc"));
 }
 
 TEST(Harness, FindsColourSettingsInOutput) {
