@@ -55,6 +55,11 @@ void expect_hangup_ends(program which, const hangup_kind& kind, const std::funct
     {
         pty_session t(own_terminal(command_for(which, kind)));
         ASSERT_TRUE(reach(t)) << t.screen().dump();
+        // A program still drawing when the line drops finds its terminal gone before it hears SIGHUP:
+        // the line drops once it waits.
+        ASSERT_TRUE(t.wait_quiet());
+        for (int tries = 0; tries < 30000 && proc::state(t.pid()) != 'S'; ++tries) usleep(1000);
+        ASSERT_EQ(proc::state(t.pid()), 'S');
         const long before = session_cpu_ticks(t);
         t.hang_up();
         ASSERT_TRUE(t.wait_until([&] { return t.exited(); }, within_a_second))
