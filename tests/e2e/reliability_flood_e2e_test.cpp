@@ -82,12 +82,13 @@ std::string proc_file(pid_t pid, const char* name) {
 }
 
 // What a program that stopped reading was doing, given its CPU ticks and context switches when
-// the chunk was typed: a slow program used time, a stuck one waits somewhere.
+// the chunk was typed: a slow program used time, a stuck one sleeps somewhere.
 std::string stall_report(const pty_session& p, long ticks, long switches) {
     if (p.exited()) return "having ended with status " + std::to_string(p.wait_status()) + "\n";
     return "having used " + std::to_string(proc::cpu_ticks(p.pid()) - ticks) + " ticks in " +
-           std::to_string(proc::context_switches(p.pid()) - switches) + " switches; waiting in\n" +
-           proc_file(p.pid(), "stack") + "syscall " + proc_file(p.pid(), "syscall");
+           std::to_string(proc::context_switches(p.pid()) - switches) + " switches, in state " +
+           std::string(1, proc::state(p.pid())) + " at\n" + proc_file(p.pid(), "stack") + "syscall " +
+           proc_file(p.pid(), "syscall");
 }
 
 // Typed as fast as the program reads it, reading what it draws meanwhile.
