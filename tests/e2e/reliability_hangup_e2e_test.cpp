@@ -55,11 +55,6 @@ void expect_hangup_ends(program which, const hangup_kind& kind, const std::funct
     {
         pty_session t(own_terminal(command_for(which, kind)));
         ASSERT_TRUE(reach(t)) << t.screen().dump();
-        // A program still drawing when the line drops finds its terminal gone before it hears SIGHUP:
-        // the line drops once it waits.
-        ASSERT_TRUE(t.wait_quiet());
-        for (int tries = 0; tries < 30000 && proc::state(t.pid()) != 'S'; ++tries) usleep(1000);
-        ASSERT_EQ(proc::state(t.pid()), 'S');
         const long before = session_cpu_ticks(t);
         t.hang_up();
         ASSERT_TRUE(t.wait_until([&] { return t.exited(); }, within_a_second))
@@ -69,9 +64,13 @@ void expect_hangup_ends(program which, const hangup_kind& kind, const std::funct
             // The shell passes on the program's own status: 1 for a terminal that went away.
             ASSERT_TRUE(WIFEXITED(status)) << status;
             EXPECT_EQ(WEXITSTATUS(status), 1);
-        } else {
+        } else if (!WIFEXITED(status)) {
+            // The kernel wakes the terminal's reader before it sends SIGHUP, so a program on
+            // another CPU may find its terminal gone first and end with 1 all the same.
             ASSERT_TRUE(WIFSIGNALED(status)) << status;
             EXPECT_EQ(WTERMSIG(status), SIGHUP);
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1);
         }
         EXPECT_LE(total_cpu_ticks(t) - before, cpu_ticks_allowed);
     }
