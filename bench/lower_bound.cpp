@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "console/cp437.hpp"
+#include "console/model/cp437.hpp"
 
 namespace bench {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "console/palette.hpp"
-#include "console/screen.hpp"
+#include "console/model/palette.hpp"
+#include "console/model/screen.hpp"
 
 namespace bench {
 

@@ -1,6 +1,6 @@
 #include "bench/page_trace.hpp"
 
-#include "console/scripted.hpp"
+#include "console/scripted/scripted.hpp"
 #include "testing/scripted_run.hpp"
 
 namespace bench {

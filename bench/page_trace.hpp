@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.hpp"
-#include "console/devices.hpp"
+#include "console/model/console.hpp"
+#include "console/model/devices.hpp"
 
 namespace bench {
 

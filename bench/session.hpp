@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/page_trace.hpp"
-#include "console/palette.hpp"
+#include "console/model/palette.hpp"
 #include "testing/pty_session.hpp"
 
 namespace bench {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "brelmont/bank.hpp"
-#include "console/console.hpp"
+#include "console/model/console.hpp"
 
 namespace brelmont {
 

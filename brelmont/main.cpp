@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "brelmont/brelmont.hpp"
-#include "console/system.hpp"
+#include "console/model/system.hpp"
 
 int main(int argc, char** argv) {
     const console::program_identity brelmont{

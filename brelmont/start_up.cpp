@@ -7,7 +7,7 @@
 
 #include "brelmont/brelmont.hpp"
 #include "brelmont/title_text.hpp"
-#include "console/cp437.hpp"
+#include "console/model/cp437.hpp"
 
 namespace brelmont {
 

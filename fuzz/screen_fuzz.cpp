@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/screen.hpp"
+#include "console/model/screen.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     console::screen page;

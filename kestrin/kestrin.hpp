@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/console.hpp"
+#include "console/model/console.hpp"
 #include "kestrin/scoring.hpp"
 
 namespace kestrin {

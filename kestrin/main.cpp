@@ -1,6 +1,6 @@
 // kestrin: the vocational interest inventory.
 
-#include "console/system.hpp"
+#include "console/model/system.hpp"
 #include "kestrin/kestrin.hpp"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #include "kestrin/item_bank.hpp"
 
-#include "console/screen.hpp"
+#include "console/model/screen.hpp"
 
 namespace kestrin {
 

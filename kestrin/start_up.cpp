@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "console/cp437.hpp"
+#include "console/model/cp437.hpp"
 #include "kestrin/kestrin.hpp"
 
 namespace kestrin {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/scripted.hpp"
+#include "console/scripted/scripted.hpp"
 
 namespace scripted {
 

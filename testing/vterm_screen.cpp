@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vterm.h>
 
-#include "console/cp437.hpp"
+#include "console/model/cp437.hpp"
 
 namespace e2e {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/palette.hpp"
-#include "console/screen.hpp"
+#include "console/model/palette.hpp"
+#include "console/model/screen.hpp"
 
 struct VTerm;
 

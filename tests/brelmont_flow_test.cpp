@@ -15,7 +15,7 @@
 #include "brelmont/bank.hpp"
 #include "brelmont/brelmont.hpp"
 #include "brelmont/title_text.hpp"
-#include "console/scripted.hpp"
+#include "console/scripted/scripted.hpp"
 #include "testing/scripted_run.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/command_line.hpp"
+#include "console/model/command_line.hpp"
 
 namespace {
 

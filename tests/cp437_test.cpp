@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/cp437.hpp"
+#include "console/model/cp437.hpp"
 
 TEST(PrinterBytes, ControlsPassAndGlyphsBecomeUtf8) {
     const struct {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "console/glyph_encoding.hpp"
+#include "console/model/glyph_encoding.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "console/console.hpp"
-#include "console/scripted.hpp"
+#include "console/model/console.hpp"
+#include "console/scripted/scripted.hpp"
 
 using console::Console;
 using console::line_end;

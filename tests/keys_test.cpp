@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys.hpp"
+#include "console/model/keys.hpp"
 
 using namespace std::chrono_literals;
 using console::key;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/line_editor.hpp"
+#include "console/model/line_editor.hpp"
 
 using console::line_editor;
 using console::screen;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/palette.hpp"
+#include "console/model/palette.hpp"
 
 using console::cell_style;
 using console::colour_mode;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
-#include "console/renderer.hpp"
+#include "console/model/cp437.hpp"
+#include "console/model/renderer.hpp"
 
 using console::colour_mode;
 using console::line_end;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/screen.hpp"
+#include "console/model/screen.hpp"
 
 using console::line_end;
 using console::screen;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/terminal_profile.hpp"
+#include "console/model/terminal_profile.hpp"
 
 using console::colour_mode;
 using console::terminfo_entry;

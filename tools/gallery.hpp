@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.hpp"
+#include "console/model/screen.hpp"
 
 namespace tools {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "console/cp437.hpp"
-#include "console/palette.hpp"
+#include "console/model/cp437.hpp"
+#include "console/model/palette.hpp"
 
 namespace tools {
 namespace {

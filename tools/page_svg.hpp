@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/screen.hpp"
+#include "console/model/screen.hpp"
 
 namespace tools {
 

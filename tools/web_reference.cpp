@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "brelmont/brelmont.hpp"
-#include "console/cp437.hpp"
-#include "console/scripted.hpp"
+#include "console/model/cp437.hpp"
+#include "console/scripted/scripted.hpp"
 #include "kestrin/kestrin.hpp"
 
 namespace {

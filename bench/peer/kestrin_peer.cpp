@@ -6,8 +6,8 @@
 #include <ctime>
 #include <string>
 
-#include "console/console.hpp"
-#include "console/palette.hpp"
+#include "console/model/console.hpp"
+#include "console/model/palette.hpp"
 #include "kestrin/item_bank.hpp"
 #include "testing/repeated.hpp"
 

@@ -1,7 +1,7 @@
 // The programs' start on the web: the browser's devices around one run of the dialogue. The page
 // starts each run on a fresh instance of the program, so nothing of a run outlives it.
 
-#include "console/system.hpp"
+#include "console/model/system.hpp"
 
 #include "console/web/web_launcher.hpp"
 #include "console/web/web_printer.hpp"

@@ -2,7 +2,7 @@
 // The end of a program in the page: the last page stays, then the page starts the program afresh
 // or goes to its return address.
 
-#include "console/devices.hpp"
+#include "console/model/devices.hpp"
 
 namespace console::web {
 

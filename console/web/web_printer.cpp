@@ -1,6 +1,6 @@
 #include "console/web/web_printer.hpp"
 
-#include "console/cp437.hpp"
+#include "console/model/cp437.hpp"
 #include "console/web/host.hpp"
 
 namespace console::web {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/devices.hpp"
+#include "console/model/devices.hpp"
 
 namespace console::web {
 

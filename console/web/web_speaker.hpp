@@ -1,7 +1,7 @@
 #pragma once
 // Tones as WebAudio square waves, played by the page; the program's clock keeps the time.
 
-#include "console/devices.hpp"
+#include "console/model/devices.hpp"
 
 namespace console::web {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The page's display and keyboard through xterm.js, and the browser's clock.
 
-#include "console/devices.hpp"
-#include "console/keys.hpp"
-#include "console/renderer.hpp"
+#include "console/model/devices.hpp"
+#include "console/model/keys.hpp"
+#include "console/model/renderer.hpp"
 
 namespace console::web {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "console/alsa_library.hpp"
-#include "console/cups_library.hpp"
-#include "console/printer.hpp"
-#include "console/speaker.hpp"
+#include "console/linux/alsa_library.hpp"
+#include "console/linux/cups_library.hpp"
+#include "console/linux/printer.hpp"
+#include "console/linux/speaker.hpp"
 #include "tests/devices/audio_capture.hpp"
 #include "tests/devices/print_service.hpp"
 #include "tests/devices/scoped_environment.hpp"

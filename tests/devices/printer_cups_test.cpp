@@ -11,7 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "console/printer.hpp"
+#include "console/linux/printer.hpp"
 #include "tests/devices/print_service.hpp"
 #include "tests/devices/scoped_environment.hpp"
 #include "tests/devices/stderr_capture.hpp"

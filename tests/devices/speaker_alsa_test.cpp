@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console/speaker.hpp"
+#include "console/linux/speaker.hpp"
 #include "tests/devices/audio_capture.hpp"
 #include "tests/devices/scoped_environment.hpp"
 #include "tests/devices/stderr_capture.hpp"

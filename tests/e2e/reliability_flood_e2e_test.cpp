@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "console/keys.hpp"
+#include "console/model/keys.hpp"
 #include "kestrin/area_explanations.hpp"
 #include "tests/e2e/reliability_prompts.hpp"
 

@@ -1,0 +1,111 @@
+#include "console/linux/codeset.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <memory>
+#include <string_view>
+
+#include "console/model/cp437.hpp"
+
+namespace console {
+namespace {
+
+bool is_utf8_name(const std::string& name) {
+    std::string plain;
+    for (char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            plain += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return plain == "utf8";
+}
+
+// The locale name in force for character classes, as setlocale would take it.
+std::string ctype_locale_name() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "C";
+}
+
+// The codeset of a locale: from the locale itself where it is installed, else from its name
+// ("de_DE.ISO-8859-1@euro" -> "ISO-8859-1").
+std::string codeset_of(const std::string& locale_name) {
+    if (locale_t l = newlocale(LC_CTYPE_MASK, locale_name.c_str(), locale_t(0))) {
+        std::string codeset = nl_langinfo_l(CODESET, l);
+        freelocale(l);
+        return codeset;
+    }
+    const std::size_t dot = locale_name.find('.');
+    if (dot == std::string::npos) return "UTF-8";
+    return locale_name.substr(dot + 1, locale_name.find('@', dot) - dot - 1);
+}
+
+using iconv_handle = std::shared_ptr<void>;
+
+iconv_handle open_iconv(const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    return iconv_handle(cd, [](void* h) { iconv_close(static_cast<iconv_t>(h)); });
+}
+
+// Converts `in` whole, or nothing when any of it has no form in the target codeset.
+std::optional<std::string> convert(const iconv_handle& cd, std::string_view in) {
+    if (!cd) return std::nullopt;
+    iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+    std::string source(in);
+    char out[32];
+    char* in_ptr = source.data();
+    std::size_t in_left = source.size();
+    char* out_ptr = out;
+    std::size_t out_left = sizeof out;
+    if (iconv(static_cast<iconv_t>(cd.get()), &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
+        return std::nullopt;
+    // Stateful codesets end their shift here.
+    if (iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, &out_ptr, &out_left) == static_cast<std::size_t>(-1))
+        return std::nullopt;
+    return std::string(out, static_cast<std::size_t>(out_ptr - out));
+}
+
+} // namespace
+
+locale_codeset read_locale_codeset() {
+    const std::string locale_name = ctype_locale_name();
+    if (locale_name == "C" || locale_name == "POSIX") return {"UTF-8", true, {}, {}};
+    locale_codeset c;
+    c.name = codeset_of(locale_name);
+    c.utf8 = is_utf8_name(c.name);
+    if (c.utf8) return c;
+
+    iconv_handle to_codeset = open_iconv(c.name.c_str(), "UTF-8");
+    c.encode = [to_codeset](char32_t cp) -> std::optional<std::string> {
+        std::string utf8;
+        append_utf8(utf8, cp);
+        return convert(to_codeset, utf8);
+    };
+    // A byte that is a whole character by itself types that character.
+    iconv_handle from_codeset = open_iconv("UTF-8", c.name.c_str());
+    if (from_codeset) {
+        high_byte_keys keys{};
+        bool single_byte = true;
+        for (int b = 0x80; b < 0x100; ++b) {
+            const std::optional<std::string> utf8 = convert(from_codeset, std::string(1, static_cast<char>(b)));
+            key k = key_none;
+            if (utf8) {
+                key_decoder d;
+                d.push(*utf8, time_point{});
+                // One UTF-8 character, mapped to code page 437 by the decoder's own rule.
+                std::optional<key> decoded = d.next(time_point{});
+                if (decoded && d.empty()) k = *decoded;
+            } else if (errno == EINVAL) {
+                single_byte = false; // the start of a longer character
+            }
+            keys[static_cast<std::size_t>(b - 0x80)] = k;
+        }
+        if (single_byte) c.keys = keys;
+    }
+    return c;
+}
+
+} // namespace console

@@ -1,0 +1,32 @@
+#include "console/model/system.hpp"
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "console/linux/launcher.hpp"
+#include "console/linux/printer.hpp"
+#include "console/linux/speaker.hpp"
+#include "console/linux/terminal.hpp"
+
+namespace console {
+
+int run_on_system(const program_identity& program, int argc, const char* const* argv,
+                  const std::function<void(Console&)>& dialogue) {
+    if (std::optional<int> status = handle_command_line(program, argc, argv, std::cout, std::cerr)) return *status;
+    terminal_probe probe = probe_terminal();
+    if (!probe.facts) {
+        std::cerr << program.name << ": " << probe.problem << '\n';
+        return 1;
+    }
+    exec_launcher launcher(probe.facts->profile.capabilities.glyphs);
+    terminal term(std::move(*probe.facts));
+    std::unique_ptr<speaker_device> speaker = open_speaker();
+    std::unique_ptr<printer_device> printer = open_printer(program.name);
+    Console con(devices{term, term, *speaker, *printer, launcher});
+    dialogue(con);
+    con.start_program(return_program);
+}
+
+} // namespace console

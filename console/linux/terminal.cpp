@@ -1,0 +1,197 @@
+#include "console/linux/terminal.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utility>
+
+#include "console/linux/exit_note.hpp"
+#include "console/linux/signals.hpp"
+
+namespace console {
+namespace {
+
+// What the signal handlers need; set before they are installed.
+struct shared_state {
+    int in_fd = 0;
+    int out_fd = 1;
+    termios original{};
+    termios raw{};
+    // The terminal's own bytes for taking it and giving it back (terminal_profile).
+    std::string enter;
+    std::string leave;
+    volatile sig_atomic_t raw_active = 0;
+};
+shared_state state;
+
+void write_raw(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(state.out_fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+// Async-signal-safe: only write and tcsetattr.
+void leave_raw_mode() {
+    if (!state.raw_active) return;
+    write_raw(state.leave.data(), state.leave.size());
+    tcsetattr(state.in_fd, TCSADRAIN, &state.original);
+    state.raw_active = 0;
+}
+
+// Async-signal-safe: only write and tcsetattr.
+void enter_raw_mode() {
+    if (state.raw_active) return;
+    tcsetattr(state.in_fd, TCSADRAIN, &state.raw);
+    write_raw(state.enter.data(), state.enter.size());
+    state.raw_active = 1;
+}
+
+void window_size(int& rows, int& columns) {
+    winsize ws{};
+    if (ioctl(state.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows = ws.ws_row;
+        columns = ws.ws_col;
+    }
+}
+
+// ppoll until `deadline` (forever when empty); the number of ready descriptors, 0 on timeout.
+int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
+    for (;;) {
+        timespec ts{};
+        timespec* timeout = nullptr;
+        if (deadline) {
+            auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline -
+                                                                             std::chrono::steady_clock::now());
+            if (left.count() < 0) left = std::chrono::nanoseconds::zero();
+            ts.tv_sec = static_cast<time_t>(left.count() / 1000000000);
+            ts.tv_nsec = static_cast<long>(left.count() % 1000000000);
+            timeout = &ts;
+        }
+        int n = ppoll(fds, count, timeout, nullptr);
+        if (n >= 0) return n;
+        if (errno != EINTR) return 0;
+    }
+}
+
+} // namespace
+
+terminal::terminal(terminal_facts facts)
+    : facts_(std::move(facts)), renderer_(facts_.profile.capabilities), decoder_(facts_.keys) {
+    state.enter = facts_.profile.enter;
+    state.leave = facts_.profile.leave;
+    tcgetattr(state.in_fd, &state.original);
+    state.raw = state.original;
+    state.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    state.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    state.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    state.raw.c_cc[VMIN] = 1;
+    state.raw.c_cc[VTIME] = 0;
+    install_signal_handlers({leave_raw_mode, enter_raw_mode, write_exit_note});
+    enter_raw_mode();
+    active_ = true;
+    window_size(rows_, columns_);
+}
+
+terminal::~terminal() { restore(); }
+
+void terminal::restore() {
+    if (!active_) return;
+    active_ = false;
+    uninstall_signal_handlers();
+}
+
+void terminal::write_all(const std::string& bytes) { write_raw(bytes.data(), bytes.size()); }
+
+void terminal::present(const screen& page, bool bell) {
+    last_page_ = &page;
+    const bool notice_shown = !renderer_.page_fits();
+    std::string out = renderer_.frame(page, rows_, columns_);
+    if (bell) out += '\a';
+    if (!out.empty()) write_all(out);
+    // The page is back: keys typed under the notice and still unread (during a pause) answer nothing.
+    if (notice_shown && renderer_.page_fits()) {
+        tcflush(state.in_fd, TCIFLUSH);
+        decoder_.clear();
+    }
+}
+
+void terminal::redraw() {
+    renderer_.invalidate();
+    if (last_page_) present(*last_page_, false);
+}
+
+void terminal::handle_signals() {
+    // A new size, or the terminal back after a stop: measure it and draw everything again.
+    if (take_redraw_request()) {
+        window_size(rows_, columns_);
+        redraw();
+    }
+}
+
+time_point terminal::now() { return std::chrono::steady_clock::now(); }
+
+bool terminal::wait_for_input(std::optional<time_point> deadline) {
+    for (;;) {
+        pollfd fds[2] = {{state.in_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+        if (poll_until(fds, 2, deadline) == 0) return false;
+        // A signal that came with the input has run its handler but may be missing from revents:
+        // the flags tell. A redraw may have discarded the waiting input: look again before reading.
+        if (fds[1].revents || redraw_requested()) {
+            handle_signals();
+            continue;
+        }
+        if (fds[0].revents) return true;
+    }
+}
+
+void terminal::sleep_until(time_point when) {
+    // Only signals and a hangup end the wait early; typed keys stay queued in the terminal, so
+    // the terminal is watched for nothing but its hangup (reported whatever the events asked).
+    while (now() < when) {
+        pollfd fds[2] = {{signal_wake_fd(), POLLIN, 0}, {state.in_fd, 0, 0}};
+        if (poll_until(fds, 2, when) == 0) continue;
+        if (fds[1].revents) end_without_terminal();
+        if (fds[0].revents) handle_signals();
+    }
+}
+
+void terminal::end_without_terminal() {
+    restore();
+    std::_Exit(1);
+}
+
+void terminal::read_input() {
+    char buffer[256];
+    ssize_t n = ::read(state.in_fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    // The terminal has gone (hung up or closed): nothing more can happen.
+    if (n <= 0) end_without_terminal();
+    // Keys typed while the size notice shows are dropped, so nothing is answered unseen.
+    if (!renderer_.page_fits()) return;
+    decoder_.push(std::string_view(buffer, static_cast<std::size_t>(n)), now());
+}
+
+std::optional<key> terminal::next_key(bool wait) {
+    for (;;) {
+        if (auto k = decoder_.next(now())) return k;
+        if (!renderer_.page_fits()) decoder_.clear();
+        std::optional<time_point> deadline = decoder_.deadline();
+        if (!wait && !deadline) deadline = now();
+        if (wait_for_input(deadline)) {
+            read_input();
+        } else if (!wait && decoder_.empty()) {
+            return std::nullopt;
+        }
+    }
+}
+
+} // namespace console

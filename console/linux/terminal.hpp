@@ -1,0 +1,64 @@
+#pragma once
+// The real terminal: raw keys with the signal keys kept, the alternate screen, a
+// renderer that sends only differences, resize and stop/continue, and a full
+// restore on every way out.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/model/devices.hpp"
+#include "console/model/keys.hpp"
+#include "console/model/palette.hpp"
+#include "console/model/renderer.hpp"
+#include "console/model/terminal_profile.hpp"
+
+namespace console {
+
+struct terminal_facts {
+    terminal_profile profile;
+    std::optional<high_byte_keys> keys; // typed bytes in a single-byte codeset, not UTF-8
+};
+
+// What the environment says about the terminal, or why it cannot be used.
+struct terminal_probe {
+    std::optional<terminal_facts> facts;
+    std::string problem;
+};
+terminal_probe probe_terminal();
+
+class terminal final : public terminal_device, public clock_device {
+public:
+    explicit terminal(terminal_facts facts);
+    ~terminal() override;
+    terminal(const terminal&) = delete;
+    terminal& operator=(const terminal&) = delete;
+
+    void present(const screen& page, bool bell) override;
+    std::optional<key> next_key(bool wait) override;
+    unsigned char equipment_byte() const override { return facts_.profile.monochrome ? 48 : 32; }
+    void restore() override;
+
+    time_point now() override;
+    void sleep_until(time_point when) override;
+
+private:
+    // Waits for input or a signal until `deadline` (forever when empty); false on timeout.
+    bool wait_for_input(std::optional<time_point> deadline);
+    void read_input();
+    // The terminal has hung up or closed: give back what can be given back and end, status 1.
+    [[noreturn]] void end_without_terminal();
+    void handle_signals();
+    void redraw();
+    void write_all(const std::string& bytes);
+
+    terminal_facts facts_;
+    renderer renderer_;
+    key_decoder decoder_;
+    const screen* last_page_ = nullptr;
+    int rows_ = 24;
+    int columns_ = 80;
+    bool active_ = false;
+};
+
+} // namespace console

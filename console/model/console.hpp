@@ -1,0 +1,63 @@
+#pragma once
+// The PC text console the programs are written against.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/model/devices.hpp"
+#include "console/model/kept_text.hpp"
+#include "console/model/keys.hpp"
+#include "console/model/screen.hpp"
+
+namespace console {
+
+// 18.2 clock ticks per second, as play_tone counts them.
+constexpr double ticks_per_second = 18.2;
+
+// The program that either program starts in its own place when it ends.
+constexpr std::string_view return_program = "RETURN";
+
+class Console {
+public:
+    explicit Console(devices d) : dev_(d) {}
+
+    void init_text_screen();
+    void clear_screen();
+    void move_cursor(int row, int column, std::optional<bool> cursor_visible = std::nullopt);
+    void set_colours(int foreground, std::optional<int> background = std::nullopt,
+                     std::optional<int> border = std::nullopt);
+    void write_text(std::string_view text, line_end end);
+    void write_number(long value, line_end end);
+    void tab_to(int column);
+
+    key read_key();
+    std::optional<key> poll_key();
+    std::string read_line(std::string_view prompt);
+
+    void beep();
+    void play_tone(double frequency_hz, double duration_ticks);
+    void printer_write(std::string_view text, line_end end);
+    // Report text that is not printed, left on the terminal at the end as a printed one is.
+    void keep_report(std::string_view text, line_end end);
+    [[noreturn]] void start_program(std::string_view name);
+    bool display_is_colour() const;
+
+    // Lets time pass with nothing read; one count is one millisecond.
+    void pause(long milliseconds);
+
+    const screen& page() const { return page_; }
+
+private:
+    void present(bool bell = false) { dev_.terminal.present(page_, bell); }
+
+    // Draws the page and notes the prompt the user is about to answer.
+    void await_key();
+
+    devices dev_;
+    screen page_;
+    std::optional<time_point> tone_end_;
+    kept_text kept_;
+};
+
+} // namespace console
