@@ -24,6 +24,7 @@
 #include "brelmont/brelmont.hpp"
 #include "kestrin/kestrin.hpp"
 #include "testing/proc_figures.hpp"
+#include "testing/scripted_run.hpp"
 
 namespace {
 
@@ -90,11 +91,17 @@ std::vector<std::string> environment(colour_mode mode) {
 program_under_test program(const std::string& path, colour_mode mode) { return {{path}, environment(mode), mode}; }
 
 std::vector<key_frames> kestrin_frames(std::string_view keys) {
-    return trace_pages(keys, [](console::Console& con) { kestrin::Kestrin{con}.run(); });
+    return trace_pages(keys, [](console::Console& con) {
+        kestrin::Kestrin k{con};
+        scripted::run_program(k);
+    });
 }
 
 std::vector<key_frames> brelmont_frames(std::string_view keys) {
-    return trace_pages(keys, [](console::Console& con) { brelmont::Brelmont{con}.run(); });
+    return trace_pages(keys, [](console::Console& con) {
+        brelmont::Brelmont b{con};
+        scripted::run_program(b);
+    });
 }
 
 // Lower bounds of the first frames (element 0) and of the frames after each key.
@@ -239,7 +246,7 @@ int main(int argc, char** argv) try {
     const auto kestrin_lb = lower_bounds(kestrin_groups, colour_mode::truecolour);
     const auto kestrin_lb_256 = lower_bounds(kestrin_groups, colour_mode::indexed256);
     const auto loaded = brelmont::load_bank(brelmont::bank_text, 32);
-    const auto& bank = std::get<brelmont::loaded_bank>(loaded).question_bank;
+    const auto& bank = loaded.value().question_bank;
     // No instructions; questions 1 and 2 answered right, Space between them.
     const std::string brelmont_keys = std::string("N") + bank[0].answer_letter + " " + bank[1].answer_letter;
     const auto brelmont_groups = brelmont_frames(brelmont_keys);

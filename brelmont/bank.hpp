@@ -4,8 +4,9 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "console/model/result.hpp"
 
 namespace brelmont {
 
@@ -20,15 +21,11 @@ struct loaded_bank {
     std::vector<std::string> rating_messages;   // message m is element m - 1
 };
 
-struct bank_error {
-    int line;           // 1-based line of bank_text
-    std::string reason; // what is wrong with it
-};
-
 constexpr int rating_message_count = 6;
 
-// Reads question_count question lines, then the six rating messages.
-std::variant<loaded_bank, bank_error> load_bank(std::string_view text, int question_count);
+// Reads question_count question lines, then the six rating messages; a failure names the
+// 1-based line at fault first: "line 3: ...".
+console::result<loaded_bank> load_bank(std::string_view text, int question_count);
 
 // The bank as embedded in the program, one record per line.
 extern const std::string_view bank_text;

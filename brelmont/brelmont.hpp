@@ -1,7 +1,6 @@
 #pragma once
 // brelmont's program-wide state and its procedures, one phase per source file.
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +9,6 @@
 #include "console/model/console.hpp"
 
 namespace brelmont {
-
-// The question bank could not be read; the quiz cannot be shown.
-struct bank_unusable : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct Brelmont {
     console::Console& con;
@@ -32,14 +26,15 @@ struct Brelmont {
     int rating = 0;
     int questions_tried = 0;
 
-    // The whole program: start-up once, then games until the user declines another.
-    [[noreturn]] void run();
+    // The whole program: start-up once, then games until the user declines another, when it
+    // starts the next program. Returns only when the quiz cannot be shown.
+    console::result<void> run();
 
     // start_up.cpp
     void show_title();
     void build_boxes();
-    // Throws bank_unusable when `text` does not hold question_count questions and the messages.
-    void load_question_bank(std::string_view text);
+    // Fails when `text` does not hold question_count questions and the messages.
+    console::result<void> load_question_bank(std::string_view text);
     void start_game();
     bool offer_instructions();
     void show_instructions();

@@ -36,10 +36,10 @@ std::string banner_row(std::string_view text, int column) {
 
 } // namespace
 
-void Brelmont::run() {
+console::result<void> Brelmont::run() {
     show_title();
     build_boxes();
-    load_question_bank(bank_text);
+    if (auto loaded = load_question_bank(bank_text); !loaded) return loaded;
     for (;;) {
         start_game();
         run_questions();
@@ -76,13 +76,12 @@ void Brelmont::build_boxes() {
     box_side = std::string(1, vertical);
 }
 
-void Brelmont::load_question_bank(std::string_view text) {
+console::result<void> Brelmont::load_question_bank(std::string_view text) {
     auto loaded = load_bank(text, question_count);
-    if (const auto* error = std::get_if<bank_error>(&loaded))
-        throw bank_unusable("the question bank cannot be read: line " + std::to_string(error->line) + ": " +
-                            error->reason);
-    question_bank = std::move(std::get<loaded_bank>(loaded).question_bank);
-    rating_messages = std::move(std::get<loaded_bank>(loaded).rating_messages);
+    if (!loaded) return console::failure{"the question bank cannot be read: " + loaded.error()};
+    question_bank = std::move(loaded->question_bank);
+    rating_messages = std::move(loaded->rating_messages);
+    return {};
 }
 
 void Brelmont::start_game() {

@@ -1,11 +1,10 @@
-// Any text either loads as a whole bank of well-formed records or is refused with a line number.
+// Any text either loads as a whole bank of well-formed records or is refused naming a line.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "brelmont/bank.hpp"
 
@@ -14,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int count = data[0] % 4;
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     auto result = brelmont::load_bank(text, count);
-    if (const auto* bank = std::get_if<brelmont::loaded_bank>(&result)) {
+    if (result) {
+        const brelmont::loaded_bank* bank = &*result;
         if (bank->question_bank.size() != static_cast<std::size_t>(count)) std::abort();
         if (bank->rating_messages.size() != static_cast<std::size_t>(brelmont::rating_message_count)) std::abort();
         for (const auto& q : bank->question_bank) {
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const std::string& choice : q.choices)
                 if (choice.find('"') != std::string::npos) std::abort();
         }
-    } else if (std::get<brelmont::bank_error>(result).line < 0) {
+    } else if (result.error().rfind("line ", 0) != 0 || result.error().rfind("line 0:", 0) == 0) {
         std::abort();
     }
     return 0;

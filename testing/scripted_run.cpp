@@ -3,7 +3,16 @@
 #include "brelmont/brelmont.hpp"
 #include "kestrin/kestrin.hpp"
 
+#include <stdexcept>
+
 namespace scripted {
+
+void run_program(kestrin::Kestrin& program) { program.run(); }
+
+void run_program(brelmont::Brelmont& program) {
+    const auto ended = program.run();
+    throw std::runtime_error(ended.error());
+}
 
 std::optional<std::string> run_phase(console::scripted_devices& dev, std::string_view keys,
                                      const std::function<void()>& phase) {
@@ -24,7 +33,7 @@ template <class Program> console::screen screen_after(std::string_view keys) {
     console::scripted_devices dev;
     console::Console con(dev.all());
     Program program{con};
-    run_phase(dev, keys, [&] { program.run(); });
+    run_phase(dev, keys, [&] { run_program(program); });
     return con.page();
 }
 

@@ -9,7 +9,19 @@
 
 #include "console/scripted/scripted.hpp"
 
+namespace kestrin {
+struct Kestrin;
+}
+namespace brelmont {
+struct Brelmont;
+}
+
 namespace scripted {
+
+// Runs the whole program. brelmont comes back only when it cannot show the quiz, which a
+// scripted run has no screen for: that throws std::runtime_error with the reason.
+void run_program(kestrin::Kestrin& program);
+void run_program(brelmont::Brelmont& program);
 
 // Types `keys` on `dev`, then runs `phase` until it wants a key the script does not have or
 // starts another program; the program it started, if any.

@@ -13,12 +13,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace {
 
-using brelmont::bank_error;
 using brelmont::load_bank;
 using brelmont::loaded_bank;
 
@@ -62,22 +60,36 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
+// A refusal read back: the line it names ("line 3: ..."), 0 when it names none, and the reason.
+struct bank_error {
+    int line;
+    std::string reason;
+};
+
+bank_error read_refusal(const std::string& message) {
+    const std::string prefix = "line ";
+    if (message.rfind(prefix, 0) != 0) return {0, message};
+    const std::size_t colon = message.find(": ", prefix.size());
+    if (colon == std::string::npos) return {-1, message};
+    return {std::stoi(message.substr(prefix.size(), colon - prefix.size())), message.substr(colon + 2)};
+}
+
 loaded_bank expect_loaded(std::string_view text, int count) {
     auto result = load_bank(text, count);
-    if (const auto* error = std::get_if<bank_error>(&result)) {
-        ADD_FAILURE() << "line " << error->line << ": " << error->reason;
+    if (!result) {
+        ADD_FAILURE() << result.error();
         return {};
     }
-    return std::get<loaded_bank>(std::move(result));
+    return std::move(*result);
 }
 
 bank_error expect_error(std::string_view text, int count) {
     auto result = load_bank(text, count);
-    if (!std::holds_alternative<bank_error>(result)) {
+    if (result) {
         ADD_FAILURE() << "loaded without error:\n" << text;
         return {-1, ""};
     }
-    return std::get<bank_error>(result);
+    return read_refusal(result.error());
 }
 
 // ---- loader ----
@@ -249,7 +261,9 @@ TEST(BankLoader, QuestionCountBoundsTheRecords) {
     EXPECT_TRUE(bank.question_bank.empty());
     EXPECT_EQ(bank.rating_messages.size(), 6u);
 
-    EXPECT_EQ(expect_error(join(lines), -1).line, 0);
+    const bank_error negative = expect_error(join(lines), -1);
+    EXPECT_EQ(negative.line, 0);
+    EXPECT_NE(negative.reason.find("negative"), std::string::npos) << negative.reason;
 
     // A huge count must be met by a missing-line report, not by a huge allocation.
     const std::vector<std::string> questions_only(lines.begin(), lines.begin() + 3);
@@ -263,13 +277,14 @@ TEST(BankLoader, QuestionCountBoundsTheRecords) {
 void check_outcome(std::string_view text, int count) {
     const auto result = load_bank(text, count);
     const std::size_t line_total = split_lines(text).size();
-    if (const auto* error = std::get_if<bank_error>(&result)) {
-        EXPECT_GE(error->line, 1);
-        EXPECT_LE(static_cast<std::size_t>(error->line), line_total + 1);
-        EXPECT_FALSE(error->reason.empty());
+    if (!result) {
+        const bank_error error = read_refusal(result.error());
+        EXPECT_GE(error.line, 1);
+        EXPECT_LE(static_cast<std::size_t>(error.line), line_total + 1);
+        EXPECT_FALSE(error.reason.empty());
         return;
     }
-    const auto& bank = std::get<loaded_bank>(result);
+    const auto& bank = *result;
     ASSERT_EQ(bank.question_bank.size(), static_cast<std::size_t>(count));
     ASSERT_EQ(bank.rating_messages.size(), 6u);
     for (const auto& q : bank.question_bank) {
@@ -288,7 +303,7 @@ TEST(BankLoader, EveryPrefixOfTheBankIsRejectedUntilTheLastQuote) {
     const std::size_t complete = text.back() == '\n' ? text.size() - 1 : text.size();
     for (std::size_t n = 0; n <= text.size(); ++n) {
         const auto result = load_bank(text.substr(0, n), quiz_question_count);
-        EXPECT_EQ(std::holds_alternative<loaded_bank>(result), n >= complete) << "prefix of " << n;
+        EXPECT_EQ(result.ok(), n >= complete) << "prefix of " << n;
     }
 }
 
@@ -363,9 +378,8 @@ class EmbeddedBank : public ::testing::Test {
 protected:
     void SetUp() override {
         auto result = load_bank(brelmont::bank_text, quiz_question_count);
-        const auto* error = std::get_if<bank_error>(&result);
-        ASSERT_EQ(error, nullptr) << "line " << error->line << ": " << error->reason;
-        bank = std::get<loaded_bank>(std::move(result));
+        ASSERT_TRUE(result) << result.error();
+        bank = std::move(*result);
         ASSERT_EQ(bank.question_bank.size(), static_cast<std::size_t>(quiz_question_count));
         ASSERT_EQ(bank.rating_messages.size(), 6u);
     }

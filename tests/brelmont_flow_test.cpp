@@ -84,12 +84,12 @@ struct brelmont_session {
         if (auto name = scripted::run_phase(dev, keys, phase)) started = name;
     }
     void run_program(std::string_view keys) {
-        run(keys, [&] { b.run(); });
+        run(keys, [&] { scripted::run_program(b); });
     }
     // The start-up that a test of one question needs, with a bank of its own.
     void use_bank(const std::string& text, int questions) {
         b.build_boxes();
-        brelmont::loaded_bank bank = std::get<brelmont::loaded_bank>(brelmont::load_bank(text, questions));
+        brelmont::loaded_bank bank = brelmont::load_bank(text, questions).value();
         b.question_bank = std::move(bank.question_bank);
         b.rating_messages = std::move(bank.rating_messages);
     }
@@ -129,8 +129,7 @@ std::string text_of_length(std::size_t length) {
 }
 
 const brelmont::loaded_bank& embedded_bank() {
-    static const brelmont::loaded_bank bank = std::get<brelmont::loaded_bank>(
-        brelmont::load_bank(brelmont::bank_text, 32));
+    static const brelmont::loaded_bank bank = brelmont::load_bank(brelmont::bank_text, 32).value();
     return bank;
 }
 
@@ -628,11 +627,8 @@ TEST(BrelmontSummary, NoSaysByeAndStartsReturn) {
 TEST(BrelmontBank, AnUnreadableBankIsRefusedWithItsLine) {
     brelmont_session s;
     const std::string text = bank_with({question_line("Who built the mill"), question_line("Who wrote it", 'E')});
-    try {
-        s.b.load_question_bank(text);
-        FAIL() << "loaded a bank with answer letter E";
-    } catch (const brelmont::bank_unusable& e) {
-        EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
-    }
+    const auto loaded = s.b.load_question_bank(text);
+    ASSERT_FALSE(loaded) << "loaded a bank with answer letter E";
+    EXPECT_EQ(loaded.error().find("the question bank cannot be read: line 2: "), 0u) << loaded.error();
     EXPECT_TRUE(s.b.question_bank.empty());
 }

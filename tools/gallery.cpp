@@ -14,7 +14,7 @@ using scripted::kestrin_screen;
 
 // The answer to each question: right, except every fifth one.
 std::string quiz_answers(int questions) {
-    const auto bank = std::get<brelmont::loaded_bank>(brelmont::load_bank(brelmont::bank_text, 32)).question_bank;
+    const auto bank = brelmont::load_bank(brelmont::bank_text, 32).value().question_bank;
     std::string keys;
     for (int n = 0; n < questions; ++n) {
         char right = bank[static_cast<std::size_t>(n)].answer_letter;

@@ -13,6 +13,7 @@
 #include "console/model/cp437.hpp"
 #include "console/scripted/scripted.hpp"
 #include "kestrin/kestrin.hpp"
+#include "testing/scripted_run.hpp"
 
 namespace {
 
@@ -68,10 +69,13 @@ int main(int argc, char** argv) {
     dev.type(keys);
     std::string started = "null";
     try {
-        if (program == "kestrin")
-            kestrin::Kestrin{con}.run();
-        else
-            brelmont::Brelmont{con}.run();
+        if (program == "kestrin") {
+            kestrin::Kestrin k{con};
+            scripted::run_program(k);
+        } else {
+            brelmont::Brelmont b{con};
+            scripted::run_program(b);
+        }
     } catch (const console::script_exhausted&) {
     } catch (const console::program_started& p) {
         started = json_string(p.name);

@@ -13,7 +13,7 @@
 namespace console {
 
 int run_on_system(const program_identity& program, int argc, const char* const* argv,
-                  const std::function<void(Console&)>& dialogue) {
+                  const std::function<result<void>(Console&)>& dialogue) {
     if (std::optional<int> status = handle_command_line(program, argc, argv, std::cout, std::cerr)) return *status;
     terminal_probe probe = probe_terminal();
     if (!probe.facts) {
@@ -25,7 +25,11 @@ int run_on_system(const program_identity& program, int argc, const char* const* 
     std::unique_ptr<speaker_device> speaker = open_speaker();
     std::unique_ptr<printer_device> printer = open_printer(program.name);
     Console con(devices{term, term, *speaker, *printer, launcher});
-    dialogue(con);
+    if (const result<void> ended = dialogue(con); !ended) {
+        term.restore();
+        std::cerr << program.name << ": " << ended.error() << '\n';
+        return 1;
+    }
     con.start_program(return_program);
 }
 

@@ -3,6 +3,8 @@
 
 #include "console/model/system.hpp"
 
+#include <cstdio>
+
 #include "console/web/web_launcher.hpp"
 #include "console/web/web_printer.hpp"
 #include "console/web/web_speaker.hpp"
@@ -11,13 +13,19 @@
 namespace console {
 
 // A page has no command line: the arguments are those of the page's start and are not read.
-int run_on_system(const program_identity&, int, const char* const*, const std::function<void(Console&)>& dialogue) {
+int run_on_system(const program_identity& program, int, const char* const*,
+                  const std::function<result<void>(Console&)>& dialogue) {
     web::web_terminal term;
     web::web_speaker speaker;
     web::web_printer printer;
     web::web_launcher launcher;
     Console con(devices{term, term, speaker, printer, launcher});
-    dialogue(con);
+    if (const result<void> ended = dialogue(con); !ended) {
+        term.restore();
+        std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.name.size()), program.name.data(),
+                     ended.error().c_str());
+        return 1;
+    }
     con.start_program(return_program);
     return 0;
 }

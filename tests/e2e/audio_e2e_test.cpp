@@ -85,7 +85,7 @@ script_step with_keys(script_step step, std::string keys) {
 }
 
 TEST(BrelmontSound, RightAnswerMelodyThenWrongAnswerToneAndTheSameScreensWithNoDevice) {
-    const auto bank = std::get<brelmont::loaded_bank>(brelmont::load_bank(brelmont::bank_text, 32)).question_bank;
+    const auto bank = brelmont::load_bank(brelmont::bank_text, 32).value().question_bank;
     const char right = static_cast<char>(std::tolower(bank[0].answer_letter));
     const char wrong = bank[1].answer_letter == 'A' ? 'b' : 'a';
     const script_step answer_prompt{20, 27, "Press <A> <B> <C> <D>  < >", ""};

@@ -24,8 +24,7 @@ constexpr std::uint32_t light_magenta = 0xFF55FF, yellow = 0xFFFF55, bright_whit
 } // namespace colours
 
 brelmont::question_record question(int n) {
-    return std::get<brelmont::loaded_bank>(brelmont::load_bank(brelmont::bank_text, 32))
-        .question_bank[static_cast<std::size_t>(n - 1)];
+    return brelmont::load_bank(brelmont::bank_text, 32).value().question_bank[static_cast<std::size_t>(n - 1)];
 }
 
 const std::string offer = "Do you want instructions ? (Y/N)";

@@ -93,7 +93,7 @@ TEST(ReliabilityValgrind, KestrinFromTitleToExitIsClean) {
 // Every question answered right, the rating, and "n" to another game.
 TEST(ReliabilityValgrind, BrelmontWholeGameIsClean) {
     if (const std::string why = valgrind_unusable(); !why.empty()) GTEST_SKIP() << why;
-    const auto bank = std::get<brelmont::loaded_bank>(brelmont::load_bank(brelmont::bank_text, 32)).question_bank;
+    const auto bank = brelmont::load_bank(brelmont::bank_text, 32).value().question_bank;
     valgrind_run run(program::brelmont);
     pty_session& p = run.session;
     const vterm_screen& s = p.screen();

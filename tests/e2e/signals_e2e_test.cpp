@@ -110,7 +110,7 @@ TEST(SignalsWithWorkerThreads, KestrinWithItsReportPrintedHandlesThemOnTheMainTh
 // brelmont's low tone after a wrong answer lasts over a second: the signal comes while it plays.
 TEST(SignalsWithWorkerThreads, BrelmontDuringItsWrongAnswerToneHandlesThemOnTheMainThread) {
     forbid_core_files();
-    const auto bank = std::get<brelmont::loaded_bank>(brelmont::load_bank(brelmont::bank_text, 32)).question_bank;
+    const auto bank = brelmont::load_bank(brelmont::bank_text, 32).value().question_bank;
     const std::string wrong = bank[0].answer_letter == 'A' ? "b" : "a";
     for (const ending& e : endings) {
         SCOPED_TRACE(e.name);
