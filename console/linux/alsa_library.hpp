@@ -3,7 +3,7 @@
 
 #include <alsa/asoundlib.h>
 
-#include <string>
+#include "console/model/result.hpp"
 
 namespace console {
 
@@ -12,11 +12,6 @@ inline constexpr const char* alsa_soname = "libasound.so.2";
 // The ALSA functions the speaker calls, each named after its function. Once loaded, ALSA's error
 // messages go nowhere: they would land on the screen.
 struct alsa_library {
-    explicit alsa_library(const char* soname = alsa_soname);
-
-    // Why the library cannot be used, in one line; empty when every function below was found.
-    std::string problem;
-
     decltype(&::snd_lib_error_set_handler) snd_lib_error_set_handler;
     decltype(&::snd_pcm_open) snd_pcm_open;
     decltype(&::snd_pcm_set_params) snd_pcm_set_params;
@@ -35,5 +30,8 @@ struct alsa_library {
     decltype(&::snd_pcm_recover) snd_pcm_recover;
     decltype(&::snd_pcm_close) snd_pcm_close;
 };
+
+// The library and every function above, or why it cannot be used, in one line.
+result<alsa_library> load_alsa_library(const char* soname = alsa_soname);
 
 } // namespace console

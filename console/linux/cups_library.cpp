@@ -4,27 +4,29 @@
 
 namespace console {
 
-cups_library::cups_library(const char* soname) {
+result<cups_library> load_cups_library(const char* soname) {
     shared_library library(soname);
-    RESOLVE_BY_NAME(library, cupsSetPasswordCB2);
-    RESOLVE_BY_NAME(library, cupsServer);
-    RESOLVE_BY_NAME(library, ippPort);
-    RESOLVE_BY_NAME(library, cupsEncryption);
-    RESOLVE_BY_NAME(library, httpConnect2);
-    RESOLVE_BY_NAME(library, httpSetTimeout);
-    RESOLVE_BY_NAME(library, httpError);
-    RESOLVE_BY_NAME(library, httpClose);
-    RESOLVE_BY_NAME(library, cupsLastErrorString);
-    RESOLVE_BY_NAME(library, cupsGetNamedDest);
-    RESOLVE_BY_NAME(library, cupsFreeDests);
-    RESOLVE_BY_NAME(library, cupsCopyDestInfo);
-    RESOLVE_BY_NAME(library, cupsFreeDestInfo);
-    RESOLVE_BY_NAME(library, cupsCreateDestJob);
-    RESOLVE_BY_NAME(library, cupsStartDestDocument);
-    RESOLVE_BY_NAME(library, cupsWriteRequestData);
-    RESOLVE_BY_NAME(library, cupsFinishDestDocument);
-    RESOLVE_BY_NAME(library, cupsGetOption);
-    problem = library.problem();
+    cups_library cups{};
+    RESOLVE_BY_NAME(library, cups, cupsSetPasswordCB2);
+    RESOLVE_BY_NAME(library, cups, cupsServer);
+    RESOLVE_BY_NAME(library, cups, ippPort);
+    RESOLVE_BY_NAME(library, cups, cupsEncryption);
+    RESOLVE_BY_NAME(library, cups, httpConnect2);
+    RESOLVE_BY_NAME(library, cups, httpSetTimeout);
+    RESOLVE_BY_NAME(library, cups, httpError);
+    RESOLVE_BY_NAME(library, cups, httpClose);
+    RESOLVE_BY_NAME(library, cups, cupsLastErrorString);
+    RESOLVE_BY_NAME(library, cups, cupsGetNamedDest);
+    RESOLVE_BY_NAME(library, cups, cupsFreeDests);
+    RESOLVE_BY_NAME(library, cups, cupsCopyDestInfo);
+    RESOLVE_BY_NAME(library, cups, cupsFreeDestInfo);
+    RESOLVE_BY_NAME(library, cups, cupsCreateDestJob);
+    RESOLVE_BY_NAME(library, cups, cupsStartDestDocument);
+    RESOLVE_BY_NAME(library, cups, cupsWriteRequestData);
+    RESOLVE_BY_NAME(library, cups, cupsFinishDestDocument);
+    RESOLVE_BY_NAME(library, cups, cupsGetOption);
+    if (const result<void> loaded = library.loaded(); !loaded) return failure{loaded.error()};
+    return cups;
 }
 
 } // namespace console

@@ -4,7 +4,7 @@
 
 #include <cups/cups.h>
 
-#include <string>
+#include "console/model/result.hpp"
 
 namespace console {
 
@@ -12,11 +12,6 @@ inline constexpr const char* cups_soname = "libcups.so.2";
 
 // The CUPS functions the printer calls, each named after its function.
 struct cups_library {
-    explicit cups_library(const char* soname = cups_soname);
-
-    // Why the library cannot be used, in one line; empty when every function below was found.
-    std::string problem;
-
     decltype(&::cupsSetPasswordCB2) cupsSetPasswordCB2;
     decltype(&::cupsServer) cupsServer;
     decltype(&::ippPort) ippPort;
@@ -36,5 +31,8 @@ struct cups_library {
     decltype(&::cupsFinishDestDocument) cupsFinishDestDocument;
     decltype(&::cupsGetOption) cupsGetOption;
 };
+
+// The library and every function above, or why it cannot be used, in one line.
+result<cups_library> load_cups_library(const char* soname = cups_soname);
 
 } // namespace console

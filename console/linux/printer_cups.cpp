@@ -15,11 +15,11 @@
 #include <thread>
 #include <utility>
 
-#include "console/model/cp437.hpp"
 #include "console/linux/cups_library.hpp"
 #include "console/linux/exit_note.hpp"
 #include "console/linux/printer.hpp"
 #include "console/linux/signals.hpp"
+#include "console/model/cp437.hpp"
 
 namespace console {
 namespace {
@@ -40,22 +40,23 @@ int give_up(http_t*, void*) { return 0; }
 const char* no_password(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
 // Why the last request failed, in words that follow "... not printed: ".
-std::string failure_reason(const cups_library& cups, http_t* http) {
-    if (cups.httpError(http) == ETIMEDOUT) return "the print service did not answer";
+failure refusal(const cups_library& cups, http_t* http) {
+    if (cups.httpError(http) == ETIMEDOUT) return {"the print service did not answer"};
     std::string message = cups.cupsLastErrorString();
     if (message.ends_with('.')) message.pop_back();
-    return message;
+    return {message};
 }
 
-// Hands one job to the default destination; the reason when it was not accepted.
-std::optional<std::string> submit_job(const cups_library& cups, const std::string& title, const std::string& text) {
-    if (!cups.problem.empty()) return "the print library could not be loaded: " + cups.problem;
+// Hands one job to the default destination; fails when it was not accepted.
+result<void> submit_job(const result<cups_library>& loaded, const std::string& title, const std::string& text) {
+    if (!loaded) return failure{"the print library could not be loaded: " + loaded.error()};
+    const cups_library& cups = *loaded;
     cups.cupsSetPasswordCB2(no_password, nullptr);
     std::unique_ptr<http_t, decltype(cups.httpClose)> http(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr,
                                                                              AF_UNSPEC, cups.cupsEncryption(), 1,
                                                                              connect_timeout_ms, nullptr),
                                                            cups.httpClose);
-    if (!http) return "the print service could not be reached";
+    if (!http) return failure{"the print service could not be reached"};
     cups.httpSetTimeout(http.get(), answer_timeout_s, give_up, nullptr);
 
     auto free_dest = [&cups](cups_dest_t* d) { cups.cupsFreeDests(1, d); };
@@ -65,31 +66,31 @@ std::optional<std::string> submit_job(const cups_library& cups, const std::strin
         // The usual case on a fresh system: printers, but none chosen as the default.
         if (cups.httpError(http.get()) != ETIMEDOUT &&
             std::string_view(cups.cupsLastErrorString()).starts_with("No default destination"))
-            return "no default printer: choose one with `lpoptions -d NAME`";
-        return failure_reason(cups, http.get());
+            return failure{"no default printer: choose one with `lpoptions -d NAME`"};
+        return refusal(cups, http.get());
     }
     std::unique_ptr<cups_dinfo_t, decltype(cups.cupsFreeDestInfo)> info(cups.cupsCopyDestInfo(http.get(), dest.get()),
                                                                         cups.cupsFreeDestInfo);
-    if (!info) return failure_reason(cups, http.get());
+    if (!info) return refusal(cups, http.get());
 
     int job_id = 0;
     if (cups.cupsCreateDestJob(http.get(), dest.get(), info.get(), &job_id, title.c_str(), 0, nullptr) >
         IPP_STATUS_OK_EVENTS_COMPLETE)
-        return failure_reason(cups, http.get());
+        return refusal(cups, http.get());
     if (cups.cupsStartDestDocument(http.get(), dest.get(), info.get(), job_id, title.c_str(), CUPS_FORMAT_TEXT, 0,
                                    nullptr, 1) != HTTP_STATUS_CONTINUE ||
         cups.cupsWriteRequestData(http.get(), text.data(), text.size()) != HTTP_STATUS_CONTINUE) {
         cups.cupsFinishDestDocument(http.get(), dest.get(), info.get());
-        return failure_reason(cups, http.get());
+        return refusal(cups, http.get());
     }
     if (cups.cupsFinishDestDocument(http.get(), dest.get(), info.get()) > IPP_STATUS_OK_EVENTS_COMPLETE)
-        return failure_reason(cups, http.get());
+        return refusal(cups, http.get());
 
     // A stopped queue takes the job but prints nothing until someone starts it again.
     const char* state = cups.cupsGetOption("printer-state", dest->num_options, dest->options);
     if (state && std::atoi(state) == IPP_PSTATE_STOPPED)
-        return "printer \"" + std::string(dest->name) + "\" is stopped; the report waits in its queue";
-    return std::nullopt;
+        return failure{"printer \"" + std::string(dest->name) + "\" is stopped; the report waits in its queue"};
+    return {};
 }
 
 // What the dialogue and the submitting thread share.
@@ -126,7 +127,7 @@ void update_exit_note(const print_state& state, std::string_view program) {
 void run_submitter(const std::shared_ptr<print_state>& shared, const std::string& title,
                    const std::string& library_name) {
     print_state& state = *shared;
-    const cups_library cups(library_name.c_str());
+    const result<cups_library> cups = load_cups_library(library_name.c_str());
     std::unique_lock held(state.lock);
     while (true) {
         state.changed.wait(held, [&] { return !state.jobs.empty() || state.stop; });
@@ -135,12 +136,12 @@ void run_submitter(const std::shared_ptr<print_state>& shared, const std::string
         state.jobs.pop_front();
         state.busy = true;
         held.unlock();
-        std::optional<std::string> reason = submit_job(cups, title, text);
+        const result<void> submitted = submit_job(cups, title, text);
         held.lock();
         state.busy = false;
-        if (reason) {
+        if (!submitted) {
             ++state.failed;
-            if (!state.first_reason) state.first_reason = std::move(reason);
+            if (!state.first_reason) state.first_reason = submitted.error();
         }
         update_exit_note(state, title);
         state.changed.notify_all();

@@ -19,4 +19,9 @@ void* shared_library::find(const char* name) {
     return address;
 }
 
+result<void> shared_library::loaded() const {
+    if (problem_.empty()) return {};
+    return failure{problem_};
+}
+
 } // namespace console

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "console/model/result.hpp"
+
 namespace console {
 
 class shared_library {
@@ -18,8 +20,8 @@ public:
         function = reinterpret_cast<Function>(find(name));
     }
 
-    // Why the library or one of its functions is not there, in one line; empty when all is well.
-    const std::string& problem() const { return problem_; }
+    // Fails, in one line, with why the library or the first missing function is not there.
+    result<void> loaded() const;
 
 private:
     void* find(const char* name);
@@ -30,5 +32,6 @@ private:
 
 } // namespace console
 
-// Fills a function pointer named like its function, so the two names cannot drift apart.
-#define RESOLVE_BY_NAME(library, function) (library).resolve(function, #function)
+// Fills the member `function` of `functions` from the function of that name, so the two names
+// cannot drift apart.
+#define RESOLVE_BY_NAME(library, functions, function) (library).resolve((functions).function, #function)

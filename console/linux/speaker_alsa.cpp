@@ -184,16 +184,13 @@ private:
     square_wave wave_;
 };
 
-// The audio thread: loads ALSA and opens the device on the first tone, plays the queue in order and
-// lets the device rest once a burst has been heard, so it sleeps on the condition while nothing plays.
-void run_speaker(const std::shared_ptr<speaker_state>& shared, const std::string& library_name) {
-    speaker_state& state = *shared;
-    const alsa_library alsa(library_name.c_str());
+// Opens the device, plays the queue in order and lets the device rest once a burst has been
+// heard, so it sleeps on the condition while nothing plays. Comes back with the lock held.
+void play_queue(speaker_state& state, std::unique_lock<std::mutex>& held, const alsa_library& alsa) {
     pcm_output out(alsa);
     bool opened = false;
     bool healthy = false;
     bool playing = false;
-    std::unique_lock held(state.lock);
     auto has_work = [&] { return !state.queue.empty() || state.closing; };
     while (true) {
         if (!has_work() && !playing) {
@@ -218,7 +215,7 @@ void run_speaker(const std::shared_ptr<speaker_state>& shared, const std::string
         held.unlock();
         if (!opened) {
             opened = true;
-            healthy = alsa.problem.empty() && out.open();
+            healthy = out.open();
         }
         healthy = healthy && out.play(next, state);
         held.lock();
@@ -236,6 +233,20 @@ void run_speaker(const std::shared_ptr<speaker_state>& shared, const std::string
     if (healthy && !state.abandon) out.drain();
     out.close();
     held.lock();
+}
+
+// The audio thread, started by the first tone: loads ALSA, then plays; without the library the
+// rest of the run is silent.
+void run_speaker(const std::shared_ptr<speaker_state>& shared, const std::string& library_name) {
+    speaker_state& state = *shared;
+    const result<alsa_library> alsa = load_alsa_library(library_name.c_str());
+    std::unique_lock held(state.lock);
+    if (alsa) {
+        play_queue(state, held, *alsa);
+    } else {
+        state.queue.clear();
+        state.closing = true;
+    }
     state.finished = true;
     state.changed.notify_all();
 }

@@ -33,45 +33,47 @@ bool one_line(const std::string& text) { return !text.empty() && text.find('\n')
 } // namespace
 
 TEST(AlsaLibrary, TheSystemsOwnLoadsAndKeepsAlsaOffTheScreen) {
-    const console::alsa_library alsa;
-    EXPECT_EQ(alsa.problem, "");
+    const auto alsa = console::load_alsa_library();
+    ASSERT_TRUE(alsa) << alsa.error();
     stderr_capture errors;
     snd_pcm_t* pcm = nullptr;
     // ALSA's own handler would report the unknown name on standard error.
-    EXPECT_LT(alsa.snd_pcm_open(&pcm, "no_such_device", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK), 0);
+    EXPECT_LT(alsa->snd_pcm_open(&pcm, "no_such_device", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK), 0);
     EXPECT_EQ(errors.release(), "");
 }
 
-TEST(AlsaLibrary, MissingLibraryIsTheProblem) {
-    const console::alsa_library alsa(missing_soname);
-    EXPECT_TRUE(one_line(alsa.problem));
-    EXPECT_NE(alsa.problem.find(missing_soname), std::string::npos) << alsa.problem;
-    EXPECT_EQ(alsa.snd_pcm_open, nullptr);
+TEST(AlsaLibrary, MissingLibraryIsTheFailure) {
+    const auto alsa = console::load_alsa_library(missing_soname);
+    ASSERT_FALSE(alsa);
+    EXPECT_TRUE(one_line(alsa.error()));
+    EXPECT_NE(alsa.error().find(missing_soname), std::string::npos) << alsa.error();
 }
 
-TEST(AlsaLibrary, MissingFunctionIsTheProblem) {
-    const console::alsa_library alsa(wrong_soname);
-    EXPECT_TRUE(one_line(alsa.problem));
-    EXPECT_NE(alsa.problem.find("undefined symbol: snd_"), std::string::npos) << alsa.problem;
+TEST(AlsaLibrary, MissingFunctionIsTheFailure) {
+    const auto alsa = console::load_alsa_library(wrong_soname);
+    ASSERT_FALSE(alsa);
+    EXPECT_TRUE(one_line(alsa.error()));
+    EXPECT_NE(alsa.error().find("undefined symbol: snd_"), std::string::npos) << alsa.error();
 }
 
 TEST(CupsLibrary, TheSystemsOwnLoads) {
-    const console::cups_library cups;
-    EXPECT_EQ(cups.problem, "");
-    EXPECT_NE(cups.cupsGetOption, nullptr);
+    const auto cups = console::load_cups_library();
+    ASSERT_TRUE(cups) << cups.error();
+    EXPECT_NE(cups->cupsGetOption, nullptr);
 }
 
-TEST(CupsLibrary, MissingLibraryIsTheProblem) {
-    const console::cups_library cups(missing_soname);
-    EXPECT_TRUE(one_line(cups.problem));
-    EXPECT_NE(cups.problem.find(missing_soname), std::string::npos) << cups.problem;
-    EXPECT_EQ(cups.httpConnect2, nullptr);
+TEST(CupsLibrary, MissingLibraryIsTheFailure) {
+    const auto cups = console::load_cups_library(missing_soname);
+    ASSERT_FALSE(cups);
+    EXPECT_TRUE(one_line(cups.error()));
+    EXPECT_NE(cups.error().find(missing_soname), std::string::npos) << cups.error();
 }
 
-TEST(CupsLibrary, MissingFunctionIsTheProblem) {
-    const console::cups_library cups(wrong_soname);
-    EXPECT_TRUE(one_line(cups.problem));
-    EXPECT_NE(cups.problem.find("undefined symbol: "), std::string::npos) << cups.problem;
+TEST(CupsLibrary, MissingFunctionIsTheFailure) {
+    const auto cups = console::load_cups_library(wrong_soname);
+    ASSERT_FALSE(cups);
+    EXPECT_TRUE(one_line(cups.error()));
+    EXPECT_NE(cups.error().find("undefined symbol: "), std::string::npos) << cups.error();
 }
 
 TEST(SpeakerWithoutItsLibrary, IsSilentAtOnceAndPrintsNothing) {
