@@ -1,3 +1,4 @@
+#include "kestrin/area_explanations.hpp"
 #include "kestrin/item_bank.hpp"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,84 @@ TEST(ItemBank, TextsAreUnique) {
         const auto [pos, inserted] = first_seen.emplace(it.item_text, it.item_number);
         EXPECT_TRUE(inserted) << "item " << it.item_number << " repeats item " << pos->second;
     }
+}
+
+// Who does the work of each activity, judged from the activity alone, in the order of
+// items_by_area; "" where no screen names the occupation (the potter, the audiobook reader).
+// An activity must be work that its area's screen shows: a sample moved to another area, or an
+// activity put in another area's slot, would tell the user that one area means another's work.
+const std::map<int, std::array<std::string_view, 12>> occupation_by_area{
+    {1,
+     {"MICROBIOLOGIST", "PHARMACOLOGIST", "GEOLOGIST", "PHYSICIAN", "ASTRONOMER", "BIOLOGIST", "PHYSICIST", "BIOLOGIST",
+      "VETERINARIAN", "OCEANOGRAPHER", "METEOROLOGIST", "PSYCHOLOGIST"}},
+    {2,
+     {"LABORATORY TECHNICIAN", "SURGICAL TECHNICIAN", "DENTAL HYGIENIST", "ENVIRONMENTAL TECHNICIAN",
+      "X-RAY TECHNICIAN", "LABORATORY TECHNICIAN", "DENTAL LABORATORY TECHNICIAN", "OPTICIAN", "PHARMACY TECHNICIAN",
+      "", "VETERINARY TECHNICIAN", "ENVIRONMENTAL TECHNICIAN"}},
+    {3,
+     {"AEROSPACE ENGINEER", "ELECTRICAL ENGINEER", "CIVIL ENGINEER", "SOFTWARE DEVELOPER", "", "MINING ENGINEER",
+      "AEROSPACE ENGINEER", "INDUSTRIAL ENGINEER", "SYSTEMS ANALYST", "ARCHITECT", "CHEMICAL ENGINEER",
+      "NAVAL ARCHITECT"}},
+    {4,
+     {"AUTOMOBILE MECHANIC", "ELECTRICIAN", "CABINETMAKER", "WELDER", "MACHINIST", "SOLAR PANEL INSTALLER", "PLUMBER",
+      "AIR-CONDITIONING AND REFRIGERATION MECHANIC", "BRICKLAYER", "AIRCRAFT MAINTENANCE TECHNICIAN", "CRANE OPERATOR",
+      "ELECTRONICS TECHNICIAN"}},
+    {5,
+     {"RANCHER", "FARMER", "PARK RANGER", "COMMERCIAL FISHER", "LOGGER", "GROUNDSKEEPER", "GAME WARDEN", "BEEKEEPER",
+      "NURSERY WORKER", "TREE SURGEON", "FISH HATCHERY WORKER", "LANDSCAPE GARDENER"}},
+    {6,
+     {"MARKETING MANAGER", "ACCOUNTANT", "AUDITOR", "LOAN OFFICER", "", "FINANCIAL ADVISER", "", "", "", "",
+      "HUMAN RESOURCES MANAGER", "MANAGEMENT CONSULTANT"}},
+    {7,
+     {"CAR SALESPERSON", "REAL ESTATE AGENT", "INSURANCE AGENT", "RETAIL SALESPERSON", "RETAIL SALESPERSON",
+      "PURCHASING AGENT", "SALES REPRESENTATIVE", "SMALL BUSINESS OWNER", "AUCTIONEER", "TRAVEL AGENT",
+      "RESTAURANT MANAGER", "LEASING AGENT"}},
+    {8,
+     {"ADMINISTRATIVE ASSISTANT", "OFFICE CLERK", "BOOKKEEPER", "CUSTOMER SERVICE AGENT", "DATA ENTRY CLERK",
+      "OFFICE CLERK", "RECEPTIONIST", "PAYROLL CLERK", "ACCOUNTING CLERK", "SHIPPING CLERK", "BANK TELLER",
+      "OFFICE CLERK"}},
+    {9,
+     {"AUTHOR", "LAWYER", "EDITOR", "", "LIBRARIAN", "ENGLISH TEACHER", "JUDGE", "SCREENWRITER", "HISTORIAN",
+      "LINGUIST", "POET", "TECHNICAL WRITER"}},
+    {10,
+     {"TRANSLATOR", "REPORTER", "ANNOUNCER", "PROOFREADER", "INTERPRETER", "COURT REPORTER", "SOCIAL MEDIA WRITER",
+      "FACT CHECKER", "ANNOUNCER", "", "", ""}},
+    {11,
+     {"COMPOSER", "APP DESIGNER", "PORTRAIT PAINTER", "ACTOR", "INTERIOR DESIGNER", "SCULPTOR", "FASHION DESIGNER",
+      "ANIMATOR", "LANDSCAPE ARCHITECT", "FILM DIRECTOR", "ART RESTORER", "MUSIC TEACHER"}},
+    {12,
+     {"PHOTOGRAPHER", "FLORAL DESIGNER", "DISPLAY ARTIST", "SIGN PAINTER", "", "CARTOONIST", "CAMERAMAN", "",
+      "LAY-OUT MAN", "", "SET DESIGNER", ""}},
+    {13,
+     {"SCHOOL COUNSELOR", "DIETITIAN", "ADDICTION COUNSELOR", "SOCIAL WORKER", "OCCUPATIONAL THERAPIST",
+      "CLERGY MEMBER", "REGISTERED NURSE", "TEACHER", "PHYSICAL THERAPIST", "SCHOOL PRINCIPAL", "RECREATION DIRECTOR",
+      "SPEECH THERAPIST"}},
+    {14,
+     {"HAIRSTYLIST", "COOK", "TAXI DRIVER", "FLIGHT ATTENDANT", "CHILD CARE WORKER", "NURSING ASSISTANT",
+      "FITNESS TRAINER", "TOUR GUIDE", "FIREFIGHTER", "POLICE OFFICER", "SECURITY GUARD", "HOTEL CLERK"}}};
+
+TEST(ItemBank, EachActivityIsWorkOfAnOccupationOnItsAreasScreen) {
+    std::map<std::string_view, int> screen_of;
+    for (std::size_t i = 0; i < kestrin::area_explanations.size(); ++i) {
+        for (const auto& row : kestrin::area_explanations[i].sample_rows) {
+            for (const auto name : {row.left_name, row.right_name}) {
+                if (!name.empty()) screen_of.emplace(name, static_cast<int>(i) + 1);
+            }
+        }
+    }
+    int judged = 0;
+    for (const auto& [area, occupations] : occupation_by_area) {
+        const std::vector<int>& items = items_by_area.at(area);
+        for (std::size_t i = 0; i < occupations.size(); ++i) {
+            if (occupations[i].empty()) continue;
+            ++judged;
+            const auto listed = screen_of.find(occupations[i]);
+            ASSERT_NE(listed, screen_of.end()) << occupations[i] << " is on no screen";
+            EXPECT_EQ(listed->second, area)
+                << "item " << items[i] << " (" << item(items[i]).item_text << ") is the work of " << occupations[i];
+        }
+    }
+    EXPECT_GT(judged, 140);
 }
 
 } // namespace
