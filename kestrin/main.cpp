@@ -6,8 +6,9 @@
 int main(int argc, char** argv) {
     const console::program_identity kestrin{
         "kestrin", PROJECT_VERSION,
-        "A vocational interest inventory: rate 168 activities from 1 to 4 and see which of\n"
-        "14 occupational interest areas interest you more than most people of your sex."};
+        "A vocational interest inventory: rate 168 activities from 1 to 4 and see in\n"
+        "which of 14 occupational interest areas your interest is greater than that of\n"
+        "most people of your sex."};
     return console::run_on_system(kestrin, argc, argv,
                                   [](console::Console& con) -> console::result<void> { kestrin::Kestrin{con}.run(); });
 }
