@@ -64,7 +64,7 @@ const std::array<item_record, 168> item_bank{{
     {42, 14, "Drive a taxi around a busy city", 0},
 
     // Items 43-56
-    {43, 1, "Treat patients' illnesses as a family doctor", 0},
+    {43, 1, "Examine patients to find out what is making them ill", 0},
     {44, 3, "Develop software to control the robots in a factory", 0},
     {45, 5, "Catch fish from a commercial fishing boat at sea", 0},
     {46, 7, "Sell phone plans to customers in a mobile phone store", 0},
@@ -83,7 +83,7 @@ const std::array<item_record, 168> item_bank{{
     {57, 1, "Observe distant galaxies through a large research telescope", 0},
     {58, 3, "Design a longer-lasting battery for electric cars", 0},
     {59, 5, "Cut down trees for timber in a forest", 0},
-    {60, 7, "Demonstrate kitchen appliances to shoppers in a store", 0},
+    {60, 7, "Show shoppers in a store how new kitchen appliances work", 0},
     {61, 9, "Help a library's visitors find the information they need", 0},
     {62, 11, "Plan the colors, lighting and furniture for the rooms of a new hotel", 0},
     {63, 13, "Help stroke patients relearn everyday tasks such as dressing", 0},
@@ -116,7 +116,7 @@ const std::array<item_record, 168> item_bank{{
     {86, 3, "Calculate the forces on the wings of a new jet airliner", 0},
     {87, 5, "Make sure that hunters obey the law in a wildlife area", 0},
     {88, 7, "Visit stores to sell a food company's products to their managers", 0},
-    {89, 9, "Decide cases as the judge in a city court", 0},
+    {89, 9, "Decide court cases after hearing both sides", 0},
     {90, 11, "Design a new line of fashion clothing", 0},
     {91, 13, "Plan the nursing care of patients on a hospital ward", 0},
     {92, 2, "Make false teeth for dentists from molds of their patients' mouths", 0},
@@ -157,7 +157,7 @@ const std::array<item_record, 168> item_bank{{
     {123, 8, "Look over bills from suppliers for mistakes before they are paid", 0},
     {124, 10, "Describe a football game live for television viewers", 0},
     {125, 12, "Combine photos and headlines into attractive magazine pages", 0},
-    {126, 14, "Fight fires as a member of a city fire department", 0},
+    {126, 14, "Put out fires in homes and other buildings", 0},
 
     // Items 127-140
     {127, 1, "Study how ocean currents carry heat around the world", 0},
@@ -166,14 +166,14 @@ const std::array<item_record, 168> item_bank{{
     {130, 7, "Book vacations for customers of a travel agency", 0},
     {131, 9, "Study how young children learn to speak their first language", 0},
     {132, 11, "Direct the actors in a new film", 0},
-    {133, 13, "Run a high school as its principal", 0},
+    {133, 13, "Lead the teachers and staff of a high school", 0},
     {134, 2, "Prepare plant specimens for a science museum's collection", 0},
     {135, 4, "Inspect airplanes for wear and damage between flights", 0},
     {136, 6, "Run a national chain of supermarkets", 0},
     {137, 8, "Keep track of orders as they are shipped from a warehouse", 0},
     {138, 10, "Read books aloud to record them as audiobooks", 0},
     {139, 12, "Decorate cakes for birthdays and other special occasions", 0},
-    {140, 14, "Patrol a town's streets as a police officer", 0},
+    {140, 14, "Patrol city streets to keep people safe", 0},
 
     // Items 141-154
     {141, 1, "Use computer models to predict how the climate will change", 0},
@@ -189,7 +189,7 @@ const std::array<item_record, 168> item_bank{{
     {151, 8, "Serve customers at the counter of a bank", 0},
     {152, 10, "Write the words inside birthday and holiday greeting cards", 0},
     {153, 12, "Paint the scenery for a theater's plays", 0},
-    {154, 14, "Keep watch over a shopping center at night as its guard", 0},
+    {154, 14, "Guard a shopping center at night", 0},
 
     // Items 155-168
     {155, 1, "Run experiments on how people learn and remember", 0},
