@@ -8,14 +8,14 @@ namespace brelmont {
 // One record per line: the 32 questions in asking order, then the six rating
 // messages from the best result to the weakest.
 const std::string_view bank_text =
-    R"bank( "The Calder Land Company rested its claim to the Tamsey valley on an old grant   of 1819. To whom was that grant first made","Cyrus Calder","Amos Quillfeather","Major Ephraim Vane","Judge Rufus Ashgrove",C
+    R"bank( "To whom did the territorial government grant the hill country in 1819","Cyrus Calder","Amos Quillfeather","Major Ephraim Vane","Judge Rufus Ashgrove",C
  "Which territorial surveyor mapped the Tamsey valley in 1849","Amos Quillfeather","Ezra Haddon","Thaddeus Coyle","Harlan Duckett",A
  "Which two settlers gave their names to the town of Brelmont","Brell and Montgrave","Brelford and Lamont","Brellin and Montell","Brelby and Dumont",A
  "On which river did Josiah Brell build the grist mill that the town grew around","The Larrow River","Cobb's Creek","The Tamsey River","The Ossory River",C
  "What was Hester Montgrave's profession when she came to the Tamsey valley","Miller","Printer","Land surveyor","Schoolteacher",D
  "In what year was the town of Brelmont founded","1849","1852","1856","1859",B
  "Who came from Port Ransome in 1853 as the Calder Land Company's agent","Ezra Haddon","Warren Stilling","Barnaby Stroud","Silas Pym",D
- "In 1853, what did the Calder Land Company demand of the settlers of Brelmont","A tenth of every harvest","Rent of two dollars an acre","A share of the mill's profits","Ten days' work on its roads",B
+ "In 1853 Silas Pym told the settlers that the company owned every farm and town  lot in the valley. What did the company demand of them","A tenth of every harvest","Rent of two dollars an acre","A share of the mill's profits","Ten days' work on its roads",B
  "In what year did Lydia Farrow print the first issue of the Brelmont Clarion","1852","1854","1856","1861",B
  "In which town did Barnaby Stroud publish the Ossory Sentinel","Dunmere","Brelmont","Port Ransome","Miller's Ford",A
  "Which county clerk entered the company's claim in the Ossory land book in 1855","Silas Pym","Warren Stilling","Ezra Haddon","Harlan Duckett",C
@@ -34,7 +34,7 @@ const std::string_view bank_text =
  "Who defended Josiah Brell against the charge of sedition in May 1857","Warren Stilling","Rufus Ashgrove","Thaddeus Coyle","Brell himself",C
  "Where was Brell tried","At the Port Ransome court","At the Dunmere court house","In Montgrave's schoolhouse","At the territorial capital",B
  "Which witness saved Brell by producing her late father's field notebook from    the survey of 1849","Hester Montgrave","Lydia Farrow","Martha Oakley","Prudence Quillfeather",D
- "According to the notebook, where did the east line of the Vane Grant really run","Along Cobb's Creek","Along the Tamsey River","Along the Dunmere road","Along the Larrow River",A
+ "According to the notebook, where did the east line of the Vane Grant really run","Along Cobb's Creek","Along the Tamsey River","Along the crest of the hills","Along the Larrow River",A
  "How long did the jury take to find Josiah Brell not guilty","Twenty minutes","Forty minutes","Four hours","Two whole days",B
  "What became of Silas Pym, the Calder company's agent, once the Hatbox Letters   had been read out in court","He served two years for forgery","He bought the Ossory Sentinel","He joined the Tamsey Rifles","He fled down the Larrow River",D
  "Who was elected the first mayor of the town of Brelmont in 1859","Josiah Brell","Orrin Whitcomb","Thaddeus Coyle","Hester Montgrave",B
