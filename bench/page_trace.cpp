@@ -22,7 +22,7 @@ public:
         if (k) groups_.emplace_back();
         return k;
     }
-    unsigned char equipment_byte() const override { return dev_.equipment_byte(); }
+    console::display_kind display() const override { return dev_.display(); }
     void restore() override { dev_.restore(); }
 
 private:

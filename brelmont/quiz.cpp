@@ -92,10 +92,11 @@ bool Brelmont::ask_question(int n) {
     return true;
 }
 
-// Codes above "Z" drop by 32: "a".."z" become capitals, and "{" becomes "[" too.
+// ASCII codes above "Z" drop by 32: "a".."z" become capitals, and "{" becomes "[" too. A code page
+// 437 character beyond ASCII stays itself: 32 codes below "ä" (0x84) lies "d", another key.
 char Brelmont::to_capital(char c) {
     const auto code = static_cast<unsigned char>(c);
-    return code > 'Z' ? static_cast<char>(code - 32) : c;
+    return code > 'Z' && code < 0x80 ? static_cast<char>(code - 32) : c;
 }
 
 // Six rising sweeps, 440 to 1000 Hz in steps of 20, a tenth of a tick each.

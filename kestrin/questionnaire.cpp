@@ -51,6 +51,9 @@ questionnaire_result Kestrin::run_questionnaire() {
 
 std::optional<int> Kestrin::read_response() {
     for (;;) {
+        // The hidden cursor waits behind the panel's prompt, so that the text the terminal keeps
+        // after a quit leaves that prompt out; every item is written from an explicit row 1.
+        con.move_cursor(panel_row + static_cast<int>(response_panel.size()) - 1, panel_column + 22, false);
         console::key k = con.read_key();
         if (k == console::key_escape) {
             if (quit_confirmation()) return std::nullopt;

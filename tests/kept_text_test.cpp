@@ -1,5 +1,5 @@
-// What the terminal keeps once a program has gone: the last whole report, else the last page the
-// user answered without its prompts.
+// What the terminal keeps once a program has gone: the last whole report printed, else the last
+// page the user answered, its rows where they stood, without the rows that held a prompt.
 
 #include <gtest/gtest.h>
 
@@ -33,49 +33,62 @@ std::string kept_after(const std::string& keys, Dialogue dialogue, std::string* 
 
 } // namespace
 
-TEST(KeptText, TheLastPageWithoutTheRowsOfItsAnsweredPrompts) {
-    const std::string kept = kept_after("xyn", [](Console& con) {
+TEST(KeptText, TheLastPageRowsWhereTheyStoodWithoutThePromptRows) {
+    const std::string kept = kept_after("xyn ", [](Console& con) {
         con.write_text("an earlier page", line_end::newline);
         con.read_key();
         con.clear_screen();
-        con.move_cursor(3, 27);
-        con.write_text("You got 5 right   ", line_end::newline);
-        con.move_cursor(5, 1);
-        con.write_text("\xC9\xCD rated \x82", line_end::newline);
-        con.move_cursor(7, 25);
-        con.write_text("Again? ", line_end::stay);
+        // A question on rows 1-2, a panel with blank rows in it, its prompt waited at with the
+        // cursor hidden behind it; then two prompts in sight, each answered.
+        con.write_text("1. Question   ", line_end::newline);
+        con.write_text("    its second row", line_end::newline);
+        con.move_cursor(5, 28);
+        con.write_text("(1) one", line_end::newline);
+        con.move_cursor(7, 28);
+        con.write_text("\xC9\xCD two \x82", line_end::newline);
+        con.move_cursor(9, 28);
+        con.write_text("RESPONSE:", line_end::stay);
+        con.move_cursor(9, 37, false);
         con.read_key();
-        con.move_cursor(9, 25);
+        con.move_cursor(11, 22);
         con.write_text("Really? ", line_end::stay);
+        con.read_key();
+        con.move_cursor(22, 10);
+        con.write_text("<PRESS SPACE> ", line_end::stay);
         con.read_key();
         // Written after the last answer: a farewell on a new page is not what is kept.
         con.clear_screen();
         con.write_text("Bye...", line_end::newline);
     });
-    EXPECT_EQ(kept, std::string(26, ' ') + "You got 5 right\n\xC9\xCD rated \x82\n");
+    EXPECT_EQ(kept, "1. Question\n    its second row\n\n\n" + std::string(27, ' ') + "(1) one\n\n" +
+                        std::string(27, ' ') + "\xC9\xCD two \x82\n");
 }
 
-TEST(KeptText, TheLastWholeReportPrintedOrNot) {
-    const auto report = [](Console& con, bool print, std::string_view name) {
-        auto line = [&](std::string_view text, line_end end) {
-            if (print)
-                con.printer_write(text, end);
-            else
-                con.keep_report(text, end);
-        };
-        line("", line_end::newline);
-        line("Report of ", line_end::stay);
-        line(name, line_end::newline);
-        line("AREA   ", line_end::newline);
-        line("\f", line_end::stay);
+TEST(KeptText, AnswersOnAPageWithNothingElseLeaveNothing) {
+    EXPECT_EQ(kept_after("y",
+                         [](Console& con) {
+                             con.move_cursor(12, 25);
+                             con.write_text("Again? ", line_end::stay);
+                             con.read_key();
+                         }),
+              "");
+}
+
+TEST(KeptText, TheLastWholeReportThatWentToThePrinter) {
+    const auto report = [](Console& con, std::string_view name) {
+        con.printer_write("", line_end::newline);
+        con.printer_write("Report of ", line_end::stay);
+        con.printer_write(name, line_end::newline);
+        con.printer_write("AREA   ", line_end::newline);
+        con.printer_write("\f", line_end::stay);
     };
     std::string printed;
     const std::string kept = kept_after(
         "abc",
         [&](Console& con) {
-            report(con, true, "one");
+            report(con, "one");
             con.read_key();
-            report(con, false, "two");
+            report(con, "two");
             con.move_cursor(22, 10);
             con.write_text("<PRESS SPACE TO EXIT>", line_end::stay);
             con.read_key();
@@ -84,7 +97,7 @@ TEST(KeptText, TheLastWholeReportPrintedOrNot) {
         },
         &printed);
     EXPECT_EQ(kept, "\nReport of two\nAREA\n");
-    EXPECT_EQ(printed, "\r\nReport of one\r\nAREA   \r\n\fReport of three\r\n") << "only printed text is printed";
+    EXPECT_EQ(printed, "\r\nReport of one\r\nAREA   \r\n\f\r\nReport of two\r\nAREA   \r\n\fReport of three\r\n");
 }
 
 TEST(KeptText, NothingAnsweredNothingKept) {

@@ -9,8 +9,9 @@
 namespace {
 
 struct menu_run : kestrin_session {
-    explicit menu_run(const std::string& keys, unsigned char equipment = 32) : kestrin_session(equipment) {
-        con.set_colours(equipment == 48 ? 7 : 2, 0);
+    explicit menu_run(const std::string& keys, console::display_kind display = console::display_kind::colour)
+        : kestrin_session(display) {
+        con.set_colours(display == console::display_kind::monochrome ? 7 : 2, 0);
         run(keys, [&] { k.area_menu(); });
     }
     std::string row_at(std::size_t wait, int r) const {
@@ -79,17 +80,28 @@ TEST(KestrinMenu, DrawnInFull) {
 }
 
 TEST(KestrinMenu, RefusedEntriesBeepAndAskAgainAtRowTwentyThree) {
-    for (unsigned char equipment : {static_cast<unsigned char>(32), static_cast<unsigned char>(48)}) {
-        menu_run m("0\r17\r99\r100\r\r-3\rabc\r", equipment);
+    for (console::display_kind display : {console::display_kind::colour, console::display_kind::monochrome}) {
+        menu_run m("0\r17\r99\r100\r\r-3\rabc\r", display);
         EXPECT_EQ(m.dev.beeps, 7);
         EXPECT_EQ(m.row(23), "Enter choice:");
         EXPECT_EQ(m.page().column(), 15);
         for (int i = 0; i < 14; ++i) EXPECT_EQ(m.row(5 + i), menu_lines[i]);
         // The prompt and the next entry are in the prompt colour again.
         const auto& last = m.page().at(23, 1);
-        EXPECT_EQ(last.fg, equipment == 48 ? 7 : 12);
-        EXPECT_EQ(m.page().foreground(), equipment == 48 ? 7 : 12);
+        EXPECT_EQ(last.fg, display == console::display_kind::monochrome ? 7 : 12);
+        EXPECT_EQ(m.page().foreground(), display == console::display_kind::monochrome ? 7 : 12);
     }
+}
+
+TEST(KestrinMenu, TheEntryShowsCodePageCharactersAsTypedAndBeepsAtKeysWithoutOne) {
+    // 0x84 is "ä": shown as typed, and the entry is then refused as a whole. Key 0 (an arrow, or a
+    // character code page 437 lacks, such as "€") shows nothing and beeps at once.
+    menu_run m(std::string("\x84") + '\0' + "\r" + '\0' + "7\r");
+    ASSERT_EQ(m.dev.pages_at_beeps.size(), 3u);
+    EXPECT_EQ(m.dev.pages_at_beeps[0].row_text(23).substr(0, 16), "Enter choice: \x84 ");
+    EXPECT_EQ(m.dev.pages_at_beeps[1].row_text(23).substr(0, 16), "Enter choice: \x84 ") << "the refused entry";
+    EXPECT_EQ(m.dev.pages_at_beeps[2].row_text(23).substr(0, 15), "Enter choice:  ") << "asked again, nothing shown";
+    EXPECT_EQ(m.row(3), "  " + std::string(kestrin::area_explanations[6].heading)) << "then 7 is taken";
 }
 
 TEST(KestrinMenu, ExplanationScreensHaveTheirShape) {
@@ -177,8 +189,8 @@ TEST(KestrinMenu, ReviewRunsTheWholeResultsAgainThenTheMenu) {
 }
 
 TEST(KestrinClosing, EndProgramShowsTheClosingScreenThenRETURN) {
-    for (unsigned char equipment : {static_cast<unsigned char>(32), static_cast<unsigned char>(48)}) {
-        menu_run m("16\r", equipment);
+    for (console::display_kind display : {console::display_kind::colour, console::display_kind::monochrome}) {
+        menu_run m("16\r", display);
         EXPECT_EQ(m.row(5), "    Additional sample occupations can be found by turning to the reference");
         EXPECT_EQ(m.row(6), "pages of the 'Dictionary of Occupational Titles' (DOT).");
         EXPECT_TRUE(m.row_blank(7));
@@ -189,7 +201,8 @@ TEST(KestrinClosing, EndProgramShowsTheClosingScreenThenRETURN) {
         EXPECT_EQ(m.row(12), "preparation for your future.");
         for (int r : {1, 2, 3, 4, 13, 21, 23, 24, 25}) EXPECT_TRUE(m.row_blank(r)) << r;
         EXPECT_EQ(m.row(22), "         <PRESS SPACE TO EXIT>");
-        int text_fg = equipment == 48 ? 7 : 2, prompt_fg = equipment == 48 ? 7 : 12;
+        const bool mono = display == console::display_kind::monochrome;
+        int text_fg = mono ? 7 : 2, prompt_fg = mono ? 7 : 12;
         EXPECT_TRUE(m.colours(5, 5, 20, text_fg, 0));
         EXPECT_TRUE(m.colours(22, 10, 30, prompt_fg, 0));
         EXPECT_FALSE(m.started);

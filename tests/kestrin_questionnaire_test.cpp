@@ -42,9 +42,9 @@ TEST(KestrinQuestionnaire, ResponsePanelStandsAtRowsFiveToThirteen) {
     const char* labels[] = {"                          ", "  (1) DISLIKE VERY MUCH   ", "  (2) DISLIKE MODERATELY  ",
                             "  (3) LIKE MODERATELY     ", "  (4) LIKE VERY MUCH      ", "                          ",
                             "  <ESC> QUIT PROGRAM      ", "                          ", "  ENTER YOUR RESPONSE:    "};
-    for (unsigned char equipment : {static_cast<unsigned char>(32), static_cast<unsigned char>(48)}) {
-        bool colour = equipment != 48;
-        kestrin_session s(equipment);
+    for (console::display_kind display : {console::display_kind::colour, console::display_kind::monochrome}) {
+        bool colour = display == console::display_kind::colour;
+        kestrin_session s(display);
         s.run_program("n");
         for (int i = 0; i < 9; ++i) {
             int row = 5 + i;
@@ -135,7 +135,7 @@ TEST(KestrinQuestionnaire, QuitPromptShownAndRemovedTwice) {
 }
 
 TEST(KestrinQuestionnaire, MonochromeQuitPromptAtTheFirstItemIsWhite) {
-    kestrin_session s(48);
+    kestrin_session s(console::display_kind::monochrome);
     s.run_program("n\x1b");
     EXPECT_TRUE(s.colours(15, 22, 60, 7, 0));
 }
@@ -196,13 +196,13 @@ TEST(KestrinQuestionnaire, CompletionScreenDropsTypedAheadKeys) {
 }
 
 TEST(KestrinQuestionnaire, CompletionWaitsForR) {
-    for (unsigned char equipment : {static_cast<unsigned char>(32), static_cast<unsigned char>(48)}) {
-        kestrin_session s(equipment);
+    for (console::display_kind display : {console::display_kind::colour, console::display_kind::monochrome}) {
+        kestrin_session s(display);
         s.run_program("n" + answers([](int) { return 3; }) + "x1\x1b");
         EXPECT_EQ(s.dev.beeps, 3);
-        EXPECT_TRUE(s.colours(7, 27, 52, equipment == 48 ? 2 : 12, 0));
+        EXPECT_TRUE(s.colours(7, 27, 52, display == console::display_kind::monochrome ? 2 : 12, 0));
         // Then the sex question, in the colours the completion screen left.
-        kestrin_session t(equipment);
+        kestrin_session t(display);
         t.run_program("n" + answers([](int) { return 3; }) + "r");
         EXPECT_EQ(t.row(9), "      PLEASE ENTER YOUR SEX: (M/F):");
         EXPECT_TRUE(t.colours(5, 1, 80, 2, 0));

@@ -19,7 +19,8 @@ totals all(int value) {
 // Runs one results sequence with these totals and keys; the waits are
 // [0] sex, [1] printer, [2] the 95% page, [3] the 75% page.
 struct report_run : kestrin_session {
-    report_run(const totals& t, const std::string& keys, unsigned char equipment = 32) : kestrin_session(equipment) {
+    report_run(const totals& t, const std::string& keys, console::display_kind display = console::display_kind::colour)
+        : kestrin_session(display) {
         k.area_totals = t;
         con.set_colours(2, 0);
         run(keys, [&] {
@@ -68,13 +69,13 @@ TEST(KestrinReport, SexQuestionScreen) {
 }
 
 TEST(KestrinReport, PrinterQuestionScreen) {
-    for (unsigned char equipment : {static_cast<unsigned char>(32), static_cast<unsigned char>(48)}) {
-        report_run r(all(0), "mxN", equipment);
+    for (console::display_kind display : {console::display_kind::colour, console::display_kind::monochrome}) {
+        report_run r(all(0), "mxN", display);
         const auto& page = r.dev.pages_at_keys[1];
         EXPECT_EQ(r.row_at(1, 1), "");
         EXPECT_EQ(r.row_at(1, 2), "Output results to printer? <Y/N>");
-        EXPECT_EQ(page.at(2, 1).fg, equipment == 48 ? 7 : 15);
-        EXPECT_EQ(page.at(2, 1).bg, equipment == 48 ? 0 : 1);
+        EXPECT_EQ(page.at(2, 1).fg, display == console::display_kind::monochrome ? 7 : 15);
+        EXPECT_EQ(page.at(2, 1).bg, display == console::display_kind::monochrome ? 0 : 1);
         EXPECT_EQ(page.at(2, 34).bg, 0);
         EXPECT_EQ(r.dev.beeps, 1);
         EXPECT_EQ(page.row(), 2);
@@ -176,7 +177,7 @@ TEST(KestrinReport, ContinuePromptWantsC) {
 TEST(KestrinReport, MonochromeUsesWhiteOnBlackThroughout) {
     totals t = all(0);
     t[5] = 36;
-    report_run r(t, "mncc", 48);
+    report_run r(t, "mncc", console::display_kind::monochrome);
     for (std::size_t wait : {2u, 3u})
         for (int row = 1; row <= 24; ++row)
             for (int c = 1; c <= 80; ++c) {

@@ -14,7 +14,8 @@ struct kestrin_session {
     kestrin::Kestrin k;
     std::optional<std::string> started; // the program started at the end, if any
 
-    explicit kestrin_session(unsigned char equipment = 32) : dev(equipment), con(dev.all()), k{con} {
+    explicit kestrin_session(console::display_kind display = console::display_kind::colour)
+        : dev(display), con(dev.all()), k{con} {
         k.colour_display = con.display_is_colour();
     }
 

@@ -31,17 +31,13 @@ TEST(KestrinTitle, BoxAndQuestionOnAColourDisplay) {
     EXPECT_EQ(s.dev.beeps, 0);
 }
 
-TEST(KestrinTitle, EquipmentByteChoosesTheColours) {
-    struct {
-        unsigned char equipment;
-        bool colour;
-    } cases[] = {{0, true}, {16, true}, {32, true}, {48, false}, {0xFF, false}, {0x30 | 0x01, false}};
-    for (const auto& c : cases) {
-        kestrin_session s(c.equipment);
+TEST(KestrinTitle, TheDisplayKindChoosesTheColours) {
+    for (bool colour : {true, false}) {
+        kestrin_session s(colour ? console::display_kind::colour : console::display_kind::monochrome);
         s.run_program("");
-        EXPECT_EQ(s.k.colour_display, c.colour) << int(c.equipment);
-        EXPECT_TRUE(s.colours(10, 21, 57, c.colour ? 14 : 0, c.colour ? 1 : 7)) << int(c.equipment);
-        EXPECT_TRUE(s.colours(17, 24, 54, c.colour ? 12 : 7, 0)) << int(c.equipment);
+        EXPECT_EQ(s.k.colour_display, colour);
+        EXPECT_TRUE(s.colours(10, 21, 57, colour ? 14 : 0, colour ? 1 : 7)) << colour;
+        EXPECT_TRUE(s.colours(17, 24, 54, colour ? 12 : 7, 0)) << colour;
     }
 }
 
@@ -85,9 +81,9 @@ TEST(KestrinInstructions, FirstPageRowsAndPrompt) {
 }
 
 TEST(KestrinInstructions, SecondPageAndItsColours) {
-    for (unsigned char equipment : {static_cast<unsigned char>(32), static_cast<unsigned char>(48)}) {
-        bool colour = equipment != 48;
-        kestrin_session s(equipment);
+    for (console::display_kind display : {console::display_kind::colour, console::display_kind::monochrome}) {
+        bool colour = display == console::display_kind::colour;
+        kestrin_session s(display);
         s.run_program("y\x1b");
         EXPECT_TRUE(s.row_blank(1));
         EXPECT_TRUE(s.row_blank(2));

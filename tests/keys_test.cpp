@@ -45,6 +45,7 @@ TEST(KeyDecoder, MapsBytesToKeys) {
         {"sequence with parameters", "\x1b[15;2~", {0}},
         {"sequence cut by a control byte", "\x1b[1\r", {0, 13}},
         {"utf-8 with a code page glyph", "\xc3\xa9", {0x82}},
+        {"utf-8 a with umlaut, not its ASCII letter", "\xc3\xa4", {0x84}},
         {"box glyph", "\xe2\x95\x94", {0xC9}},
         {"utf-8 without a glyph", "\xe2\x82\xac", {0}},
         {"four-byte utf-8", "\xf0\x9f\x98\x80", {0}},

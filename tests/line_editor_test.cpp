@@ -76,11 +76,30 @@ TEST(LineEditor, NeverEchoesPastColumnSeventyNine) {
     EXPECT_EQ(s.row(), 5);
 }
 
-TEST(LineEditor, IgnoresKeysWithoutACharacter) {
+TEST(LineEditor, RefusesKeysItCannotTakeAndLeavesTheLineAsItWas) {
     screen s;
-    line_editor e(s, "");
-    feed(e, std::string("a\x1b") + '\0' + "\tb\r");
-    EXPECT_EQ(e.text(), "ab");
+    s.move_cursor(5, 70);
+    line_editor e(s, "> ");
+    // No character (an arrow, or a character code page 437 lacks), Esc, Tab, a control key.
+    for (console::key k : {console::key_none, console::key_escape, console::key('\t'), console::key(1)})
+        EXPECT_FALSE(e.feed(k)) << int(k);
+    EXPECT_EQ(s.row_text(5).substr(69), ">          ");
+    // Beyond ASCII a character shows as itself ("\x84" is "ä", "\x82" "é").
+    for (console::key k : {console::key(0x84), console::key(0x82), console::key('7')}) EXPECT_TRUE(e.feed(k)) << int(k);
+    EXPECT_EQ(e.text(), "\x84\x82"
+                        "7");
+    EXPECT_EQ(s.row_text(5).substr(69, 5), "> \x84\x82"
+                                           "7");
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(e.feed('z'));
+    EXPECT_FALSE(e.feed('z')) << "column 80";
+    EXPECT_EQ(s.at(5, 80).ch, ' ');
+    // Editing keys are taken even when there is nothing to erase.
+    EXPECT_TRUE(e.feed(console::key_backspace));
+    EXPECT_TRUE(e.feed(21));
+    EXPECT_TRUE(e.feed(21));
+    EXPECT_TRUE(e.feed(console::key_backspace));
+    EXPECT_TRUE(e.feed(console::key_enter));
+    EXPECT_EQ(e.text(), "");
 }
 
 TEST(LineEditor, AskingAgainBlanksTheEarlierEntry) {

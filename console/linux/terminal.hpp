@@ -36,7 +36,9 @@ public:
 
     void present(const screen& page, bool bell) override;
     std::optional<key> next_key(bool wait) override;
-    unsigned char equipment_byte() const override { return facts_.profile.monochrome ? 48 : 32; }
+    display_kind display() const override {
+        return facts_.profile.monochrome ? display_kind::monochrome : display_kind::colour;
+    }
     void restore() override;
 
     time_point now() override;

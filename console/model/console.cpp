@@ -52,7 +52,8 @@ std::string Console::read_line(std::string_view prompt) {
     line_editor editor(page_, prompt);
     while (!editor.done()) {
         await_key();
-        editor.feed(*dev_.terminal.next_key(true));
+        // A key the line cannot take is refused as a prompt refuses one.
+        if (!editor.feed(*dev_.terminal.next_key(true))) beep();
     }
     return editor.text();
 }
@@ -79,14 +80,11 @@ void Console::pause(long milliseconds) {
 }
 
 void Console::printer_write(std::string_view text, line_end end) {
-    dev_.printer.write(text);
-    if (end == line_end::newline) dev_.printer.write("\r\n");
-    keep_report(text, end);
-}
-
-void Console::keep_report(std::string_view text, line_end end) {
-    kept_.report_write(text);
-    if (end == line_end::newline) kept_.report_write("\r\n");
+    const std::string_view line_feed = end == line_end::newline ? "\r\n" : "";
+    for (std::string_view bytes : {text, line_feed}) {
+        dev_.printer.write(bytes);
+        kept_.report_write(bytes);
+    }
 }
 
 void Console::start_program(std::string_view name) {
@@ -98,6 +96,6 @@ void Console::start_program(std::string_view name) {
     std::abort(); // replace_process never comes back
 }
 
-bool Console::display_is_colour() const { return (dev_.terminal.equipment_byte() & 48) != 48; }
+bool Console::display_is_colour() const { return dev_.terminal.display() == display_kind::colour; }
 
 } // namespace console

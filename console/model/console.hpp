@@ -37,9 +37,8 @@ public:
 
     void beep();
     void play_tone(double frequency_hz, double duration_ticks);
+    // What goes to the printer is also what the terminal keeps at the end (kept_text).
     void printer_write(std::string_view text, line_end end);
-    // Report text that is not printed, left on the terminal at the end as a printed one is.
-    void keep_report(std::string_view text, line_end end);
     [[noreturn]] void start_program(std::string_view name);
     bool display_is_colour() const;
 

@@ -18,6 +18,10 @@ public:
     virtual void sleep_until(time_point when) = 0;
 };
 
+// What a display can show: colours, or only the attributes of a monochrome display (plain,
+// reverse video, bold).
+enum class display_kind { colour, monochrome };
+
 // Display and keyboard.
 class terminal_device {
 public:
@@ -26,8 +30,7 @@ public:
     virtual void present(const screen& page, bool bell) = 0;
     // The next key; waits for one when `wait`, else answers at once.
     virtual std::optional<key> next_key(bool wait) = 0;
-    // The low byte of the equipment word: bits 4-5 both set for a monochrome display.
-    virtual unsigned char equipment_byte() const = 0;
+    virtual display_kind display() const = 0;
     // Give the terminal back as it was found.
     virtual void restore() = 0;
 };

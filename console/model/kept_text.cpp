@@ -41,10 +41,17 @@ std::string kept_text::text() const {
         return out;
     }
     if (!answered_page_) return out;
+    std::string blank_rows;
     for (int row = 1; row <= page_rows; ++row) {
-        if (answered_prompt_rows_.test(static_cast<std::size_t>(row - 1))) continue;
-        std::string line = trimmed(answered_page_->row_text(row));
-        if (!line.empty()) out += line + '\n';
+        const bool prompt = answered_prompt_rows_.test(static_cast<std::size_t>(row - 1));
+        const std::string line = prompt ? std::string() : trimmed(answered_page_->row_text(row));
+        // Blank rows stay between kept ones; below the last they would only push the text up.
+        if (line.empty()) {
+            blank_rows += '\n';
+            continue;
+        }
+        out += blank_rows + line + '\n';
+        blank_rows.clear();
     }
     return out;
 }

@@ -25,8 +25,8 @@ void line_editor::rub_out() {
     page_.move_cursor(row_, column);
 }
 
-void line_editor::feed(key k) {
-    if (done_) return;
+bool line_editor::feed(key k) {
+    if (done_) return false;
     if (k == key_enter || k == '\n') {
         page_.move_cursor(row_, start_column_ + static_cast<int>(text_.size()));
         page_.end_line(line_end::newline);
@@ -38,7 +38,10 @@ void line_editor::feed(key k) {
     } else if (is_printable(k) && start_column_ + static_cast<int>(text_.size()) <= line_last_column) {
         page_.write_text(std::string(1, static_cast<char>(k)), line_end::stay);
         text_ += static_cast<char>(k);
+    } else {
+        return false;
     }
+    return true;
 }
 
 } // namespace console

@@ -16,7 +16,9 @@ public:
     // Writes the prompt and blanks what an earlier entry left to its right.
     line_editor(screen& page, std::string_view prompt);
 
-    void feed(key k);
+    // False for a key the line cannot take: one without a character, a control key that edits
+    // nothing, a character past column 79; the line stays as it was.
+    bool feed(key k);
     bool done() const { return done_; }
     const std::string& text() const { return text_; }
 

@@ -34,7 +34,7 @@ class scripted_devices final : public terminal_device,
                                public printer_device,
                                public launcher_device {
 public:
-    explicit scripted_devices(unsigned char equipment = 32) : equipment_(equipment) {}
+    explicit scripted_devices(display_kind display = display_kind::colour) : display_(display) {}
 
     devices all() { return devices{*this, *this, *this, *this, *this}; }
 
@@ -45,7 +45,7 @@ public:
 
     void present(const screen& page, bool bell) override;
     std::optional<key> next_key(bool wait) override;
-    unsigned char equipment_byte() const override { return equipment_; }
+    display_kind display() const override { return display_; }
     void restore() override { ++restores; }
 
     time_point now() override { return clock_; }
@@ -80,7 +80,7 @@ private:
         key k;
         bool ahead;
     };
-    unsigned char equipment_;
+    display_kind display_;
     std::deque<typed> keys_;
     time_point clock_{};
     screen last_page_;

@@ -13,7 +13,7 @@ public:
 
     void present(const screen& page, bool bell) override;
     std::optional<key> next_key(bool wait) override;
-    unsigned char equipment_byte() const override { return monochrome_ ? 48 : 32; }
+    display_kind display() const override { return monochrome_ ? display_kind::monochrome : display_kind::colour; }
     void restore() override {}
 
     time_point now() override;

@@ -269,11 +269,11 @@ TEST(KestrinPrinting, WhenNothingCanBePrintedTheScreensStayTheSameAndStandardErr
     }
 }
 
-TEST(KestrinPrinting, ReportsNotPrintedAreCountedAndADeclinedOneIsKeptAllTheSame) {
-    // Printed twice, then shown once more without the printer: the last showing is what is kept.
+TEST(KestrinPrinting, ReportsNotPrintedAreCountedAndTheLastOneSentToThePrinterIsKept) {
+    // Sent to the printer twice, then shown once more without it: the second report is kept.
     const ratings answers = ratings_for(just_above_75(sex::male));
     const key_script script = questionnaire_script(answers) + results(sex::male, true) + menu_choice("15") +
-                              results(sex::female, true) + menu_choice("15") + results(sex::female, false) + to_the_end;
+                              results(sex::female, true) + menu_choice("15") + results(sex::male, false) + to_the_end;
     failing_service service(failure::no_default_destination);
     const script_run run = run_script(service.environment, script);
     EXPECT_EQ(run.error_output,

@@ -37,11 +37,13 @@ TEST(KestrinRestore, QuitHandsACookedTerminalAndTheLastPageWithoutItsPromptsToRe
     p.send("Y");
     ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << s.dump();
     ASSERT_TRUE(p.wait_quiet());
-    // What the main screen keeps: the page without the answered quit question and exit prompt.
+    // What the main screen keeps: the page's rows where they stood, blank ones too, down to the
+    // last row above the prompts (the panel's unanswered one on row 13, the quit question, the
+    // exit prompt).
     std::vector<std::string> kept;
-    for (int r = 1; r <= 25; ++r)
-        if (r != 15 && r != 22 && !s.trimmed_row(r).empty()) kept.push_back(s.trimmed_row(r));
-    ASSERT_GE(kept.size(), 7u) << "the item and the response panel";
+    for (int r = 1; r <= 12; ++r) kept.push_back(s.trimmed_row(r));
+    while (!kept.empty() && kept.back().empty()) kept.pop_back();
+    ASSERT_EQ(kept.size(), 11u) << "the item and the response panel down to <ESC> QUIT PROGRAM";
 
     p.send("\r");
     ASSERT_TRUE(p.wait_for_exit()) << s.dump();
@@ -54,7 +56,7 @@ TEST(KestrinRestore, QuitHandsACookedTerminalAndTheLastPageWithoutItsPromptsToRe
     // On the main screen: the kept rows as text, then RETURN's line, wrapped.
     int row = 1;
     for (const std::string& line : kept) EXPECT_EQ(s.trimmed_row(row++), line);
-    for (const char* prompt : {"quit now", "PRESS SPACE"})
+    for (const char* prompt : {"ENTER YOUR RESPONSE", "quit now", "PRESS SPACE"})
         EXPECT_EQ(s.dump().find(prompt), std::string::npos) << prompt;
     const std::string banner = return_stub::banner();
     EXPECT_EQ(s.row_text(row), banner.substr(0, 80));

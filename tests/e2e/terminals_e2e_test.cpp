@@ -174,7 +174,7 @@ TEST(TerminalsLatin1, TextInTheCodesetBoxesInLineDrawingAndNoC1Byte) {
         ASSERT_TRUE(p.wait_until([&] { return p.output().find("<PRESS SPACE TO EXIT>") != std::string::npos; }));
         p.send(" ");
         ASSERT_TRUE(p.wait_for_exit());
-        EXPECT_NE(text_after_restore(p.output()).find("ENTER YOUR RESPONSE"), std::string::npos);
+        EXPECT_NE(text_after_restore(p.output()).find("QUIT PROGRAM"), std::string::npos);
         for (unsigned char b : p.output()) ASSERT_FALSE(b >= 0x80 && b <= 0x9F) << "byte " << int(b);
     }
 
@@ -241,10 +241,10 @@ TEST(TerminalsLinuxConsole, NoAlternateScreenAndTheKeptTextOnceOnAClearedScreen)
     ASSERT_GE(lines.size(), 3u) << s.dump();
     EXPECT_EQ(s.trimmed_row(1), rows_of(kestrin::item_bank[0]).first.substr(0, s.trimmed_row(1).size()));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("ENTER YOUR RESPONSE") != std::string::npos; }),
+                            [](const std::string& l) { return l.find("QUIT PROGRAM") != std::string::npos; }),
               1)
         << s.dump();
-    for (const char* prompt : {"quit now", "PRESS SPACE"})
+    for (const char* prompt : {"ENTER YOUR RESPONSE", "quit now", "PRESS SPACE"})
         EXPECT_EQ(s.dump().find(prompt), std::string::npos) << prompt;
     EXPECT_EQ(lines[lines.size() - 2], return_stub::banner().substr(0, 80));
 }
