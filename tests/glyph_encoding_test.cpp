@@ -24,7 +24,7 @@ const std::string xterm_acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||
 } // namespace
 
 TEST(GlyphEncoding, LatinOneTextLineDrawingAndStandIns) {
-    const console::glyph_encoding e = console::codeset_glyphs(latin1, xterm_acsc, "\x1b(0", "\x1b(B");
+    const console::glyph_encoding e = console::codeset_glyphs(latin1, xterm_acsc);
     struct {
         unsigned char cp437;
         const char* bytes;
@@ -46,15 +46,15 @@ TEST(GlyphEncoding, LatinOneTextLineDrawingAndStandIns) {
 }
 
 TEST(GlyphEncoding, WithoutAnAlternateSetBoxesAreAscii) {
-    for (const char* smacs : {"", "\x1b(0"}) {
-        // No smacs, or an acsc without the pieces.
-        const console::glyph_encoding e = console::codeset_glyphs(latin1, *smacs ? "``aa" : xterm_acsc.c_str(), smacs,
-                                                                  *smacs ? "\x1b(B" : "");
+    // No line-drawing set to switch to, or one without the pieces.
+    for (const char* acsc : {"", "``aa"}) {
+        const console::glyph_encoding e = console::codeset_glyphs(latin1, acsc);
         EXPECT_EQ(e.of(0xC9).bytes, "+");
         EXPECT_EQ(e.of(0xCD).bytes, "-");
         EXPECT_EQ(e.of(0xBA).bytes, "|");
         EXPECT_FALSE(e.of(0xC9).alternate);
-        EXPECT_EQ(e.of(0xB1).bytes, *smacs ? "a" : "#");
+        EXPECT_EQ(e.of(0xB1).bytes, *acsc ? "a" : "#");
+        EXPECT_EQ(e.line_drawing, *acsc != 0) << "the set is switched to only where a glyph needs it";
     }
 }
 
@@ -63,7 +63,7 @@ TEST(GlyphEncoding, NoByteFrom0x80To0x9FIsEverUsed) {
     const std::string high_acsc = "q\x84x\xB3l\xDA";
     for (const console::codeset_encoder& encode :
          {console::codeset_encoder(c1_codeset), console::codeset_encoder(latin1)}) {
-        const console::glyph_encoding e = console::codeset_glyphs(encode, high_acsc, "\x1b[11m", "\x1b[10m");
+        const console::glyph_encoding e = console::codeset_glyphs(encode, high_acsc);
         for (int b = 0; b < 256; ++b)
             for (char c : e.of(static_cast<unsigned char>(b)).bytes) {
                 const auto byte = static_cast<unsigned char>(c);
@@ -75,7 +75,7 @@ TEST(GlyphEncoding, NoByteFrom0x80To0x9FIsEverUsed) {
 }
 
 TEST(GlyphEncoding, PlainTextUsesStandInsForTheAlternateSet) {
-    const console::glyph_encoding e = console::codeset_glyphs(latin1, xterm_acsc, "\x1b(0", "\x1b(B");
+    const console::glyph_encoding e = console::codeset_glyphs(latin1, xterm_acsc);
     EXPECT_EQ(console::encode_plain(e, "\xC9\xCD\xBB caf\x82\n"), "+-+ caf\xE9\n");
     EXPECT_EQ(console::encode_plain(console::utf8_glyphs(), "\xC9\x82\n"), "\xE2\x95\x94\xC3\xA9\n");
 }

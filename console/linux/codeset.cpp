@@ -22,24 +22,29 @@ bool is_utf8_name(const std::string& name) {
     return plain == "utf8";
 }
 
-// The locale name in force for character classes, as setlocale would take it.
-std::string ctype_locale_name() {
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
-        if (const char* value = std::getenv(name); value && *value) return value;
+// The codeset a locale of that name has: from the C library where this host has the locale.
+std::optional<std::string> installed_codeset(const char* locale_name) {
+    locale_t l = newlocale(LC_CTYPE_MASK, locale_name, locale_t(0));
+    if (l == locale_t(0)) return std::nullopt;
+    std::string codeset = nl_langinfo_l(CODESET, l);
+    freelocale(l);
+    return codeset;
+}
+
+// The locale the C library looked for and could not load: the first of LC_ALL, LC_CTYPE and
+// LANG that is set, the order it takes them in.
+std::string missing_locale_name() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) return value;
     return "C";
 }
 
-// The codeset of a locale: from the locale itself where it is installed, else from its name
-// ("de_DE.ISO-8859-1@euro" -> "ISO-8859-1").
-std::string codeset_of(const std::string& locale_name) {
-    if (locale_t l = newlocale(LC_CTYPE_MASK, locale_name.c_str(), locale_t(0))) {
-        std::string codeset = nl_langinfo_l(CODESET, l);
-        freelocale(l);
-        return codeset;
-    }
+// The codeset a locale's name spells ("de_DE.ISO-8859-1@euro" -> "ISO-8859-1"), else the C
+// locale's.
+std::string codeset_in_name(const std::string& locale_name) {
     const std::size_t dot = locale_name.find('.');
-    if (dot == std::string::npos) return "UTF-8";
-    return locale_name.substr(dot + 1, locale_name.find('@', dot) - dot - 1);
+    if (dot != std::string::npos) return locale_name.substr(dot + 1, locale_name.find('@', dot) - dot - 1);
+    return installed_codeset("C").value_or("ANSI_X3.4-1968");
 }
 
 using iconv_handle = std::shared_ptr<void>;
@@ -47,13 +52,16 @@ using iconv_handle = std::shared_ptr<void>;
 iconv_handle open_iconv(const char* to, const char* from) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    // iconv_close fails only for a handle iconv_open did not give.
     return iconv_handle(cd, [](void* h) { iconv_close(static_cast<iconv_t>(h)); });
 }
 
 // Converts `in` whole, or nothing when any of it has no form in the target codeset.
 std::optional<std::string> convert(const iconv_handle& cd, std::string_view in) {
     if (!cd) return std::nullopt;
-    iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr);
+    // Back to the initial shift state.
+    if (iconv(static_cast<iconv_t>(cd.get()), nullptr, nullptr, nullptr, nullptr) == static_cast<std::size_t>(-1))
+        return std::nullopt;
     std::string source(in);
     char out[32];
     char* in_ptr = source.data();
@@ -71,10 +79,12 @@ std::optional<std::string> convert(const iconv_handle& cd, std::string_view in) 
 } // namespace
 
 locale_codeset read_locale_codeset() {
-    const std::string locale_name = ctype_locale_name();
-    if (locale_name == "C" || locale_name == "POSIX") return {"UTF-8", true, {}, {}};
     locale_codeset c;
-    c.name = codeset_of(locale_name);
+    // "": the locale the environment names, found as setlocale(LC_CTYPE, "") would find it.
+    if (std::optional<std::string> installed = installed_codeset(""))
+        c.name = *installed;
+    else
+        c.name = codeset_in_name(missing_locale_name());
     c.utf8 = is_utf8_name(c.name);
     if (c.utf8) return c;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "console/linux/describe_terminal.hpp"
 #include "console/linux/launcher.hpp"
 #include "console/linux/printer.hpp"
 #include "console/linux/speaker.hpp"
@@ -15,13 +16,13 @@ namespace console {
 int run_on_system(const program_identity& program, int argc, const char* const* argv,
                   const std::function<result<void>(Console&)>& dialogue) {
     if (std::optional<int> status = handle_command_line(program, argc, argv, std::cout, std::cerr)) return *status;
-    terminal_probe probe = probe_terminal();
-    if (!probe.facts) {
-        std::cerr << program.name << ": " << probe.problem << '\n';
+    result<terminal_description> description = describe_this_terminal();
+    if (!description) {
+        std::cerr << program.name << ": " << description.error() << '\n';
         return 1;
     }
-    exec_launcher launcher(probe.facts->profile.capabilities.glyphs);
-    terminal term(std::move(*probe.facts));
+    exec_launcher launcher(description->glyphs);
+    terminal term(std::move(*description));
     std::unique_ptr<speaker_device> speaker = open_speaker();
     std::unique_ptr<printer_device> printer = open_printer(program.name);
     Console con(devices{term, term, *speaker, *printer, launcher});

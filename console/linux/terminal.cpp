@@ -22,7 +22,7 @@ struct shared_state {
     int out_fd = 1;
     termios original{};
     termios raw{};
-    // The terminal's own bytes for taking it and giving it back (terminal_profile).
+    // The terminal's own bytes for taking it and giving it back (terminal_description).
     std::string enter;
     std::string leave;
     volatile sig_atomic_t raw_active = 0;
@@ -84,10 +84,10 @@ int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
 
 } // namespace
 
-terminal::terminal(terminal_facts facts)
-    : facts_(std::move(facts)), renderer_(facts_.profile.capabilities), decoder_(facts_.keys) {
-    state.enter = facts_.profile.enter;
-    state.leave = facts_.profile.leave;
+terminal::terminal(terminal_description description)
+    : description_(std::move(description)), renderer_(description_), decoder_(description_.keys) {
+    state.enter = taking_sequence(description_);
+    state.leave = giving_back_sequence(description_);
     tcgetattr(state.in_fd, &state.original);
     state.raw = state.original;
     state.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
@@ -115,7 +115,7 @@ void terminal::present(const screen& page, bool bell) {
     last_page_ = &page;
     const bool notice_shown = !renderer_.page_fits();
     std::string out = renderer_.frame(page, rows_, columns_);
-    if (bell) out += '\a';
+    if (bell) out += description_.bell;
     if (!out.empty()) write_all(out);
     // The page is back: keys typed under the notice and still unread (during a pause) answer nothing.
     if (notice_shown && renderer_.page_fits()) {

@@ -11,25 +11,13 @@
 #include "console/model/keys.hpp"
 #include "console/model/palette.hpp"
 #include "console/model/renderer.hpp"
-#include "console/model/terminal_profile.hpp"
+#include "console/model/terminal_description.hpp"
 
 namespace console {
 
-struct terminal_facts {
-    terminal_profile profile;
-    std::optional<high_byte_keys> keys; // typed bytes in a single-byte codeset, not UTF-8
-};
-
-// What the environment says about the terminal, or why it cannot be used.
-struct terminal_probe {
-    std::optional<terminal_facts> facts;
-    std::string problem;
-};
-terminal_probe probe_terminal();
-
 class terminal final : public terminal_device, public clock_device {
 public:
-    explicit terminal(terminal_facts facts);
+    explicit terminal(terminal_description description);
     ~terminal() override;
     terminal(const terminal&) = delete;
     terminal& operator=(const terminal&) = delete;
@@ -37,7 +25,7 @@ public:
     void present(const screen& page, bool bell) override;
     std::optional<key> next_key(bool wait) override;
     display_kind display() const override {
-        return facts_.profile.monochrome ? display_kind::monochrome : display_kind::colour;
+        return description_.colours == colour_mode::monochrome ? display_kind::monochrome : display_kind::colour;
     }
     void restore() override;
 
@@ -54,7 +42,7 @@ private:
     void redraw();
     void write_all(const std::string& bytes);
 
-    terminal_facts facts_;
+    terminal_description description_;
     renderer renderer_;
     key_decoder decoder_;
     const screen* last_page_ = nullptr;

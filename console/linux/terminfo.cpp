@@ -1,59 +1,72 @@
 #include "console/linux/terminfo.hpp"
 
+#include <cctype>
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
 namespace console {
-namespace {
 
-std::string string_capability(const char* name) {
-    const char* value = tigetstr(const_cast<char*>(name));
-    // (char*)-1: not a string capability; nullptr: absent.
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
+std::string capability_table::string(std::string_view name) const {
+    const auto found = strings.find(name);
+    return found == strings.end() ? std::string() : found->second;
 }
 
-bool flag_capability(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
+int capability_table::number(std::string_view name) const {
+    const auto found = numbers.find(name);
+    return found == numbers.end() ? -1 : found->second;
+}
 
-} // namespace
-
-std::optional<terminfo_entry> read_terminfo(const char* term) {
+std::optional<capability_table> load_terminfo(const char* term) {
+    TERMINAL* const before = cur_term;
     int error = 0;
-    TERMINAL* saved = cur_term;
-    if (setupterm(term, 1, &error) != OK) return std::nullopt;
-    terminfo_entry e;
-    e.colours = tigetnum(const_cast<char*>("colors"));
-    e.back_colour_erase = flag_capability("bce");
-    e.erase_characters = !string_capability("ech").empty();
-    e.addresses_cursor = !string_capability("cup").empty();
-    e.enter_alternate_screen = string_capability("smcup");
-    e.leave_alternate_screen = string_capability("rmcup");
-    e.show_cursor = string_capability("cnorm");
-    e.hide_cursor = string_capability("civis");
-    e.acsc = string_capability("acsc");
-    e.enter_acs = string_capability("smacs");
-    e.leave_acs = string_capability("rmacs");
-    e.enable_acs = string_capability("enacs");
-    del_curterm(cur_term);
-    cur_term = saved;
-    return e;
+    // On failure setupterm leaves cur_term as it was.
+    if (setupterm(term, STDOUT_FILENO, &error) != OK) return std::nullopt;
+    capability_table table;
+    // Names from "OT" on are termcap's obsolete ones, derived from the others.
+    auto terminfo_name = [](const char* name) { return std::string_view(name).substr(0, 2) != "OT"; };
+    for (NCURSES_CONST char* const* name = boolnames; *name; ++name)
+        if (terminfo_name(*name) && tigetflag(*name) > 0) table.flags.emplace(*name);
+    for (NCURSES_CONST char* const* name = numnames; *name; ++name)
+        if (const int value = tigetnum(*name); terminfo_name(*name) && value >= 0) table.numbers.emplace(*name, value);
+    for (NCURSES_CONST char* const* name = strnames; *name; ++name) {
+        if (!terminfo_name(*name)) continue;
+        const char* value = tigetstr(*name);
+        // nullptr: absent or cancelled; (char*)-1: no string capability of that name.
+        if (value && value != reinterpret_cast<const char*>(-1)) table.strings.emplace(*name, value);
+    }
+    // set_curterm gives back the entry just loaded; del_curterm fails only for none.
+    if (TERMINAL* const loaded = set_curterm(before)) del_curterm(loaded);
+    return table;
 }
 
-terminfo_entry xterm_256color_entry() {
-    return terminfo_entry{
-        .colours = 256,
-        .back_colour_erase = true,
-        .erase_characters = true,
-        .addresses_cursor = true,
-        .enter_alternate_screen = "\x1b[?1049h",
-        .leave_alternate_screen = "\x1b[?1049l",
-        .show_cursor = "\x1b[?25h",
-        .hide_cursor = "\x1b[?25l",
-        .acsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~",
-        .enter_acs = "\x1b(0",
-        .leave_acs = "\x1b(B",
-        .enable_acs = "",
-    };
+std::optional<std::string> expand_parameters(const std::string& capability, int first, int second) {
+    // tiparm takes as many numbers as the string refers to; nine are always there.
+    const char* expanded = tiparm(capability.c_str(), first, second, 0, 0, 0, 0, 0, 0, 0);
+    if (!expanded) return std::nullopt;
+    return std::string(expanded);
+}
+
+std::string strip_padding(std::string_view capability) {
+    std::string out;
+    for (std::size_t i = 0; i < capability.size();) {
+        // $< digits [. digit] [*] [/] >, as tputs reads it; anything else is text.
+        std::size_t j = i + 2;
+        if (capability.substr(i, 2) == "$<") {
+            const std::size_t digits = j;
+            while (j < capability.size() &&
+                   (std::isdigit(static_cast<unsigned char>(capability[j])) || capability[j] == '.'))
+                ++j;
+            const bool timed = j > digits;
+            while (j < capability.size() && (capability[j] == '*' || capability[j] == '/')) ++j;
+            if (timed && j < capability.size() && capability[j] == '>') {
+                i = j + 1;
+                continue;
+            }
+        }
+        out += capability[i++];
+    }
+    return out;
 }
 
 } // namespace console

@@ -113,14 +113,8 @@ glyph_encoding utf8_glyphs() {
     return e;
 }
 
-glyph_encoding codeset_glyphs(const codeset_encoder& encode, std::string_view acsc, std::string_view smacs,
-                              std::string_view rmacs) {
+glyph_encoding codeset_glyphs(const codeset_encoder& encode, std::string_view acsc) {
     glyph_encoding e;
-    const bool has_alternate = !smacs.empty() && !rmacs.empty();
-    if (has_alternate) {
-        e.enter_alternate = smacs;
-        e.leave_alternate = rmacs;
-    }
     for (int b = 0; b < 256; ++b) {
         const char32_t cp = cp437_to_unicode(static_cast<std::uint8_t>(b));
         glyph_encoding::glyph& g = e.glyphs[b];
@@ -132,10 +126,11 @@ glyph_encoding codeset_glyphs(const codeset_encoder& encode, std::string_view ac
             g.bytes = *bytes;
             continue;
         }
-        if (char letter = acs_letter(cp); letter && has_alternate) {
+        if (char letter = acs_letter(cp)) {
             std::optional<char> shown = acs_character(acsc, letter);
             if (shown && printable(std::string_view(&*shown, 1))) {
                 g = {std::string(1, *shown), true};
+                e.line_drawing = true;
                 continue;
             }
         }

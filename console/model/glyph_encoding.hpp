@@ -15,12 +15,14 @@ struct glyph_encoding {
     struct glyph {
         std::string bytes;
         bool alternate = false; // sent while the alternate character set is on
+        bool operator==(const glyph&) const = default;
     };
     std::array<glyph, 256> glyphs;
-    std::string enter_alternate; // smacs
-    std::string leave_alternate; // rmacs
+    // Some glyph goes through the alternate character set.
+    bool line_drawing = false;
 
     const glyph& of(std::uint8_t byte) const { return glyphs[byte]; }
+    bool operator==(const glyph_encoding&) const = default;
 };
 
 // Every glyph as UTF-8.
@@ -30,10 +32,9 @@ glyph_encoding utf8_glyphs();
 using codeset_encoder = std::function<std::optional<std::string>(char32_t)>;
 
 // For a codeset that is not UTF-8. `acsc` is the terminal's pairs of line-drawing letter and the
-// character that shows it; `smacs` and `rmacs` switch that set on and off (empty: none). No
-// byte 0x80-0x9F is ever used: such terminals take those as C1 controls.
-glyph_encoding codeset_glyphs(const codeset_encoder& encode, std::string_view acsc, std::string_view smacs,
-                              std::string_view rmacs);
+// character that shows it, empty when it cannot switch to that set. No byte 0x80-0x9F is ever
+// used: such terminals take those as C1 controls.
+glyph_encoding codeset_glyphs(const codeset_encoder& encode, std::string_view acsc);
 
 // The ASCII character that stands in for a glyph no codeset has.
 char ascii_stand_in(char32_t code_point);

@@ -43,41 +43,6 @@ int distance(rgb a, rgb b) {
     return dr * dr + dg * dg + db * db;
 }
 
-void append_param(std::string& out, const std::string& p) {
-    if (out.size() > 2) out += ';';
-    out += p;
-}
-
-// One colour as SGR parameters; `base` is 30 for a foreground, 40 for a background.
-std::string colour_param(colour_mode mode, int base, int c) {
-    switch (mode) {
-    case colour_mode::truecolour: {
-        rgb x = cga[c];
-        return std::to_string(base + 8) + ";2;" + std::to_string(x.r) + ';' + std::to_string(x.g) + ';' +
-               std::to_string(x.b);
-    }
-    case colour_mode::indexed256: return std::to_string(base + 8) + ";5;" + std::to_string(nearest_256(c));
-    case colour_mode::ansi16: return std::to_string((c >= 8 ? base + 60 : base) + ansi_of_pc[c & 7]);
-    default: return std::to_string(base + ansi_of_pc[c & 7]);
-    }
-}
-
-std::string fg_param(colour_mode mode, int c) { return colour_param(mode, 30, c); }
-std::string bg_param(colour_mode mode, int c) { return colour_param(mode, 40, c); }
-
-// A monochrome adapter: a non-black background shows as reverse video, a bright foreground as bold.
-std::string monochrome_change(const cell_style* from, const cell_style& to) {
-    bool bold = to.fg >= 8, reverse = to.bg != 0;
-    if (from) {
-        bool was_bold = from->fg >= 8, was_reverse = from->bg != 0;
-        if (bold == was_bold && reverse == was_reverse) return "";
-    }
-    std::string out = "\x1b[0";
-    if (bold) out += ";1";
-    if (reverse) out += ";7";
-    return out + 'm';
-}
-
 } // namespace
 
 colour_mode choose_colour_mode(int terminfo_colours, const char* colorterm, const char* no_color) {
@@ -99,27 +64,12 @@ int nearest_256(int colour) {
     return best;
 }
 
-std::string style_change(colour_mode mode, const cell_style* from, const cell_style& to) {
-    if (mode == colour_mode::monochrome) return monochrome_change(from, to);
-    std::string out = "\x1b[";
-    if (mode == colour_mode::ansi8) {
-        // Eight colours: a bright foreground through bold, a bright background as its dark twin.
-        bool bold = to.fg >= 8;
-        if (!from) {
-            append_param(out, "0");
-            if (bold) append_param(out, "1");
-        } else if ((from->fg >= 8) != bold) {
-            append_param(out, bold ? "1" : "22");
-        }
-        if (!from || (from->fg & 7) != (to.fg & 7)) append_param(out, fg_param(mode, to.fg));
-        if (!from || (from->bg & 7) != (to.bg & 7)) append_param(out, bg_param(mode, to.bg));
-    } else {
-        if (!from) append_param(out, "0");
-        if (!from || from->fg != to.fg) append_param(out, fg_param(mode, to.fg));
-        if (!from || from->bg != to.bg) append_param(out, bg_param(mode, to.bg));
+int terminal_colour(colour_mode mode, int colour) {
+    switch (mode) {
+    case colour_mode::indexed256: return nearest_256(colour);
+    case colour_mode::ansi16: return ansi_of_pc[colour & 7] + (colour & 8);
+    default: return ansi_of_pc[colour & 7];
     }
-    if (out.size() == 2) return "";
-    return out + 'm';
 }
 
 } // namespace console

@@ -1,8 +1,7 @@
 #pragma once
-// The 16 PC colours as terminal colour codes, for each kind of terminal.
+// The 16 PC colours and the colours a terminal has for them.
 
 #include <cstdint>
-#include <string>
 
 namespace console {
 
@@ -20,14 +19,15 @@ rgb cga_colour(int colour);
 // The xterm 256-colour entry nearest to a PC colour.
 int nearest_256(int colour);
 
-// What one cell's colours look like on the terminal, as SGR parameters.
+// The terminal's colour number (setaf / setab) for a PC colour: the nearest of 256, one of the 16
+// ANSI colours, or with eight its dark twin. Not for truecolour or monochrome.
+int terminal_colour(colour_mode mode, int colour);
+
+// One cell's colours as the page holds them.
 struct cell_style {
     std::uint8_t fg;
     std::uint8_t bg;
     bool operator==(const cell_style&) const = default;
 };
-
-// SGR sequence that takes the terminal from `from` (or from an unknown state) to `to`.
-std::string style_change(colour_mode mode, const cell_style* from, const cell_style& to);
 
 } // namespace console

@@ -23,13 +23,6 @@ static_assert(std::has_unique_object_representations_v<cell>);
 // Changed blanks at a row's end spanning fewer cells than this are cheaper written than erased.
 constexpr int erase_threshold = 3;
 
-// ESC [ n <final>, the count left out when it is 1.
-std::string csi(int n, char final) {
-    return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
-}
-
-int csi_length(int n) { return n == 1 ? 3 : n < 10 ? 4 : n < 100 ? 5 : 6; }
-
 // The foreground of the first glyph (not a blank) in the page's first `rows` rows.
 std::optional<std::uint8_t> first_glyph_foreground(const screen& page, int rows) {
     for (int r = 1; r <= rows; ++r)
@@ -39,6 +32,10 @@ std::optional<std::uint8_t> first_glyph_foreground(const screen& page, int rows)
 }
 
 } // namespace
+
+renderer::renderer(terminal_description terminal)
+    : term_(std::move(terminal)), mode_(term_.colours),
+      corner_scrolls_(term_.autowrap_off.empty() && term_.autowrap && !term_.wrap_deferred) {}
 
 bool renderer::fits(const screen& page, int rows, int columns) {
     return columns >= page_columns && rows >= (page.last_row_empty() ? page_rows - 1 : page_rows);
@@ -58,7 +55,7 @@ bool renderer::same_look(const shown_cell& a, const shown_cell& b) const {
 }
 
 bool renderer::erase_gives(const cell_style& pen) const {
-    if (!caps_.back_colour_erase) return false;
+    if (!term_.back_colour_erase) return false;
     const bool bold = pen.fg >= 8 && (mode_ == colour_mode::monochrome || mode_ == colour_mode::ansi8);
     const bool reverse = mode_ == colour_mode::monochrome && pen.bg != 0;
     return !bold && !reverse;
@@ -66,23 +63,43 @@ bool renderer::erase_gives(const cell_style& pen) const {
 
 void renderer::set_alternate(std::string& out, bool on) {
     if (alternate_ == on) return;
-    out += on ? caps_.glyphs.enter_alternate : caps_.glyphs.leave_alternate;
+    out += on ? term_.enter_line_drawing : term_.leave_line_drawing;
     alternate_ = on;
 }
 
-std::string renderer::move_sequence(int row, int column) const {
-    if (row == cursor_row_ && column == cursor_column_) return {};
-    std::string best = column == 0 ? (row == 0 ? std::string("\x1b[H") : "\x1b[" + std::to_string(row + 1) + 'H')
-                                   : "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
-    if (cursor_row_ < 0 || row < cursor_row_) return best;
-    // Down by line feeds (no CR is added: output processing is off), then along the row.
-    std::string relative(static_cast<std::size_t>(row - cursor_row_), '\n');
-    if (column > cursor_column_)
-        relative += csi(column - cursor_column_, 'C');
-    else if (column == 0 && cursor_column_ > 0)
-        relative += '\r';
-    else if (column < cursor_column_)
-        relative += '\r' + csi(column, 'C');
+std::optional<std::string> renderer::right_by(int columns) const {
+    std::optional<std::string> best;
+    if (!term_.cursor_right_by.empty()) best = term_.cursor_right_by(columns);
+    if (!term_.cursor_right.empty() && (!best || term_.cursor_right.size() * columns < best->size())) {
+        std::string steps;
+        for (int i = 0; i < columns; ++i) steps += term_.cursor_right;
+        best = steps;
+    }
+    return best;
+}
+
+std::string renderer::move_sequence(int from_row, int from_column, int row, int column) const {
+    if (row == from_row && column == from_column) return {};
+    std::string best = row == 0 && column == 0 && !term_.cursor_home.empty() ? term_.cursor_home
+                                                                             : term_.move_cursor(row, column);
+    if (from_row < 0 || row < from_row) return best;
+    // Down by line feeds (output processing is off: no CR is added), then along the row.
+    std::string relative;
+    if (row > from_row) {
+        if (term_.cursor_down.empty() || term_.cursor_down.size() * (row - from_row) >= best.size()) return best;
+        for (int r = from_row; r < row; ++r) relative += term_.cursor_down;
+    }
+    int at = from_column;
+    if (column < at) {
+        if (term_.carriage_return.empty()) return best;
+        relative += term_.carriage_return;
+        at = 0;
+    }
+    if (column > at) {
+        const std::optional<std::string> right = right_by(column - at);
+        if (!right) return best;
+        relative += *right;
+    }
     return relative.size() < best.size() ? relative : best;
 }
 
@@ -92,17 +109,37 @@ void renderer::move_to(std::string& out, int row, int column) {
     cursor_column_ = column;
 }
 
+void renderer::reset_attributes(std::string& out) {
+    out += term_.reset_attributes;
+    pen_.reset();
+    alternate_ = false;
+}
+
 void renderer::set_style(std::string& out, cell_style style) {
-    out += style_change(mode_, pen_ ? &*pen_ : nullptr, style);
+    // Eight colours show a bright foreground in bold; a monochrome display adds reverse video for a
+    // background. Only a reset turns an attribute off.
+    const bool mono = mode_ == colour_mode::monochrome;
+    const bool with_bold = mono || mode_ == colour_mode::ansi8;
+    const bool bold = with_bold && style.fg >= 8, reverse = mono && style.bg != 0;
+    if (!pen_ || (with_bold && pen_->fg >= 8 && !bold) || (mono && pen_->bg != 0 && !reverse)) reset_attributes(out);
+    if (bold && !(pen_ && pen_->fg >= 8)) out += term_.bold;
+    if (reverse && !(pen_ && pen_->bg != 0)) out += term_.reverse;
+    if (!mono) {
+        // Colours that look the same on this terminal (a bright one and its dark twin with eight)
+        // have the same string.
+        if (!pen_ || term_.foreground[pen_->fg] != term_.foreground[style.fg]) out += term_.foreground[style.fg];
+        if (!pen_ || term_.background[pen_->bg] != term_.background[style.bg]) out += term_.background[style.bg];
+    }
     pen_ = style;
 }
 
 void renderer::write_cell(std::string& out, int index, const shown_cell& w) {
-    const glyph_encoding::glyph& g = caps_.glyphs.of(w.glyph);
+    const glyph_encoding::glyph& g = term_.glyphs.of(w.glyph);
     set_alternate(out, g.alternate);
     out += g.bytes;
     shown_[index] = shown_cell{w.glyph, *pen_};
-    // Autowrap is off: in the last column the cursor stays put.
+    // In the last column the cursor stays put (autowrap off), or waits to wrap at the next glyph:
+    // the next one is placed explicitly either way.
     if (cursor_column_ + 1 < columns_)
         ++cursor_column_;
     else
@@ -116,7 +153,7 @@ bool renderer::rewrite_gap(std::string& out, int row, int column, const std::vec
     for (int x = cursor_column_; x < column; ++x) {
         const shown_cell& w = want[x];
         bytes += static_cast<int>(glyph_length(w.glyph));
-        if (bytes >= move || caps_.glyphs.of(w.glyph).alternate != alternate_ ||
+        if (bytes >= move || term_.glyphs.of(w.glyph).alternate != alternate_ ||
             !same_look(shown_cell{w.glyph, *pen_}, w))
             return false;
     }
@@ -129,7 +166,7 @@ void renderer::draw_row(std::string& out, int row, const std::vector<shown_cell>
     auto changed = [&](int x) { return !same_look(shown_[base + x], want[x]); };
     for (int x = 0; x < columns_;) {
         const shown_cell& w = want[x];
-        if (!changed(x)) {
+        if (!changed(x) || (corner_scrolls_ && base + x == rows_ * columns_ - 1)) {
             ++x;
             continue;
         }
@@ -141,11 +178,11 @@ void renderer::draw_row(std::string& out, int row, const std::vector<shown_cell>
             for (; end < columns_ && is_blank(want[end].glyph) && same_look(want[end], blanks); ++end)
                 if (changed(end)) last_change = end;
             const int n = last_change - x + 1;
-            if (end == columns_ && n >= erase_threshold) {
+            if (end == columns_ && n >= erase_threshold && !term_.erase_to_end_of_line.empty()) {
                 // The rest of the row one blank colour: erase it in one go.
                 move_to(out, row, x);
                 set_style(out, erase_style);
-                out += "\x1b[K";
+                out += term_.erase_to_end_of_line;
                 std::fill(shown_.begin() + base + x, shown_.begin() + base + columns_, shown_cell{blank, *pen_});
                 return;
             }
@@ -153,15 +190,19 @@ void renderer::draw_row(std::string& out, int row, const std::vector<shown_cell>
             // move past the run cost less than writing the blanks.
             int next = x + n;
             while (next < columns_ && !changed(next)) ++next;
-            const int erase_cost = csi_length(n) + (next < columns_ ? csi_length(next - x) : 0);
-            const int write_cost = n + (next < columns_ && next > x + n ? csi_length(next - x - n) : 0);
-            if (caps_.erase_characters && erase_cost < write_cost) {
-                if (!rewrite_gap(out, row, x, want)) move_to(out, row, x);
-                set_style(out, erase_style);
-                out += csi(n, 'X');
-                std::fill(shown_.begin() + base + x, shown_.begin() + base + x + n, shown_cell{blank, *pen_});
-                x = next;
-                continue;
+            if (!term_.erase_characters.empty()) {
+                const std::string erase = term_.erase_characters(n);
+                const std::size_t erase_cost = erase.size() +
+                                               (next < columns_ ? move_sequence(row, x, row, next).size() : 0);
+                const std::size_t write_cost = n + (next < columns_ ? move_sequence(row, x + n, row, next).size() : 0);
+                if (erase_cost < write_cost) {
+                    if (!rewrite_gap(out, row, x, want)) move_to(out, row, x);
+                    set_style(out, erase_style);
+                    out += erase;
+                    std::fill(shown_.begin() + base + x, shown_.begin() + base + x + n, shown_cell{blank, *pen_});
+                    x = next;
+                    continue;
+                }
             }
         }
 
@@ -177,7 +218,19 @@ void renderer::draw_row(std::string& out, int row, const std::vector<shown_cell>
 std::string renderer::notice(int rows, int columns, bool page_needs_25) {
     std::string out;
     set_alternate(out, false);
-    out += "\x1b[0m\x1b[H\x1b[2J" + caps_.hide_cursor;
+    reset_attributes(out);
+    if (!term_.clear_screen.empty()) {
+        out += term_.clear_screen;
+    } else {
+        for (int r = 0; r < rows; ++r) {
+            out += term_.move_cursor(r, 0);
+            const int width = r == rows - 1 && corner_scrolls_ ? columns - 1 : columns;
+            out += term_.erase_to_end_of_line.empty() ? std::string(static_cast<std::size_t>(std::max(width, 0)), ' ')
+                                                      : term_.erase_to_end_of_line;
+        }
+        out += term_.move_cursor(0, 0);
+    }
+    out += term_.hide_cursor;
     std::string text = "Please make the window at least 80 x " + std::to_string(page_needs_25 ? 25 : 24) + " (now " +
                        std::to_string(columns) + " x " + std::to_string(rows) + ").";
     if (static_cast<int>(text.size()) > columns) text = "80x" + std::to_string(page_needs_25 ? 25 : 24) + " please";
@@ -218,8 +271,11 @@ std::string renderer::frame(const screen& page, int rows, int columns) {
         set_style(out, reset);
         cursor_row_ = cursor_column_ = -1;
         // Where the erase would leave the terminal's own colours, every cell is written.
-        const bool erase = erase_gives(reset);
-        if (erase) out += "\x1b[2J";
+        const bool erase = erase_gives(reset) && !term_.clear_screen.empty();
+        if (erase) {
+            out += term_.clear_screen;
+            cursor_row_ = cursor_column_ = 0;
+        }
         shown_.assign(static_cast<std::size_t>(rows) * columns, shown_cell{erase ? blank : unknown, reset});
         cursor_shown_.reset();
         known_ = true;
@@ -249,9 +305,9 @@ std::string renderer::frame(const screen& page, int rows, int columns) {
 
     if (page.cursor_visible()) {
         move_to(out, top + std::min(page.row(), shown_rows) - 1, left + page.column() - 1);
-        if (cursor_shown_ != true) out += caps_.show_cursor;
+        if (cursor_shown_ != true) out += term_.show_cursor;
     } else if (cursor_shown_ != false) {
-        out += caps_.hide_cursor;
+        out += term_.hide_cursor;
     }
     cursor_shown_ = page.cursor_visible();
     return out;

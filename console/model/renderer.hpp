@@ -8,28 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "console/model/glyph_encoding.hpp"
 #include "console/model/palette.hpp"
 #include "console/model/screen.hpp"
+#include "console/model/terminal_description.hpp"
 
 namespace console {
 
-// What the terminal can do; the defaults are those of xterm-256color in a UTF-8 locale.
-struct terminal_capabilities {
-    colour_mode colours = colour_mode::indexed256;
-    // EL, ECH and ED fill in the current background (terminfo's bce); without it they leave the
-    // terminal's own colours, so blanks are written instead.
-    bool back_colour_erase = true;
-    bool erase_characters = true;          // ECH (ech)
-    std::string show_cursor = "\x1b[?25h"; // cnorm; empty when the terminal has none
-    std::string hide_cursor = "\x1b[?25l"; // civis
-    glyph_encoding glyphs = utf8_glyphs();
-};
-
 class renderer {
 public:
-    explicit renderer(terminal_capabilities capabilities) : caps_(std::move(capabilities)), mode_(caps_.colours) {}
-    explicit renderer(colour_mode mode) : renderer(terminal_capabilities{.colours = mode}) {}
+    explicit renderer(terminal_description terminal);
 
     // Bytes that take the terminal from what it shows now to `page` on a rows x columns window.
     std::string frame(const screen& page, int rows, int columns);
@@ -39,8 +26,6 @@ public:
 
     // Whether the last frame had room for the page or showed the size notice instead.
     bool page_fits() const { return fits_; }
-
-    colour_mode mode() const { return mode_; }
 
     static bool fits(const screen& page, int rows, int columns);
 
@@ -55,11 +40,19 @@ private:
     // Whether an erase in this pen gives exactly blanks of its background on this terminal:
     // erased cells take the background colour at most, never reverse video or bold.
     bool erase_gives(const cell_style& pen) const;
-    std::size_t glyph_length(std::uint8_t glyph) const { return caps_.glyphs.of(glyph).bytes.size(); }
+    std::size_t glyph_length(std::uint8_t glyph) const { return term_.glyphs.of(glyph).bytes.size(); }
     void set_alternate(std::string& out, bool on);
-    // The shortest bytes that take the cursor from where it is to (row, column), 0-based.
-    std::string move_sequence(int row, int column) const;
+    // The shortest relative move `columns` to the right, if the terminal has one.
+    std::optional<std::string> right_by(int columns) const;
+    // The shortest bytes that take the cursor from (from_row, from_column) to (row, column),
+    // 0-based; a from_row of -1 is a cursor not known.
+    std::string move_sequence(int from_row, int from_column, int row, int column) const;
+    std::string move_sequence(int row, int column) const {
+        return move_sequence(cursor_row_, cursor_column_, row, column);
+    }
     void move_to(std::string& out, int row, int column);
+    // Attributes off: the pen is unknown and the line-drawing set off.
+    void reset_attributes(std::string& out);
     void set_style(std::string& out, cell_style style);
     // Writes one glyph in the pen at the cursor, which stands at `index` of the window.
     void write_cell(std::string& out, int index, const shown_cell& w);
@@ -69,8 +62,10 @@ private:
     // Brings one window row up to `want`, that row's cells.
     void draw_row(std::string& out, int row, const std::vector<shown_cell>& want);
 
-    terminal_capabilities caps_;
+    terminal_description term_;
     colour_mode mode_;
+    // Autowrap stays on and wraps at once: a glyph in the window's last cell would scroll it.
+    bool corner_scrolls_;
     bool alternate_ = false; // the alternate character set is on
     bool known_ = false;
     bool fits_ = true;

@@ -14,6 +14,12 @@ session_options options_for(const std::string& program, const return_stub& stub,
         options.environment.push_back("HOME=" + stub.directory());
     options.environment.insert(options.environment.end(), device_environment.begin(), device_environment.end());
     options.environment.insert(options.environment.end(), settings.terminal.begin(), settings.terminal.end());
+    // This host's usual locale, unless the run names one: with none the programs speak ASCII.
+    auto names_locale = [](const std::string& entry) {
+        return entry.starts_with("LANG=") || entry.starts_with("LC_ALL=") || entry.starts_with("LC_CTYPE=");
+    };
+    if (std::none_of(options.environment.begin(), options.environment.end(), names_locale))
+        options.environment.push_back("LANG=C.UTF-8");
     return options;
 }
 

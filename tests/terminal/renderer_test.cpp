@@ -1,5 +1,6 @@
-// The renderer's bytes: checked exactly for small cases, and by replaying them on a
-// small terminal model for whole sequences of pages.
+// The renderer's bytes, on xterm-256color as the console drives it where the entry is missing:
+// checked exactly for small cases, and by replaying them on a small terminal model for whole
+// sequences of pages.
 
 #include <gtest/gtest.h>
 
@@ -10,182 +11,36 @@
 
 #include "console/model/cp437.hpp"
 #include "console/model/renderer.hpp"
+#include "console/model/xterm_fallback.hpp"
+#include "tests/terminal/mini_terminal.hpp"
+#include "tests/terminal/shows_page.hpp"
 
 using console::colour_mode;
 using console::line_end;
 using console::renderer;
 using console::screen;
+using console::terminal_description;
+using terminal_test::erase_behaviour;
+using terminal_test::expect_shows;
+using terminal_test::mini_terminal;
+using terminal_test::shown_colour;
 
 namespace {
 
-// What an erase (EL, ECH, ED) leaves in the cells it clears.
-enum class erase_behaviour {
-    whole_pen,       // colours and attributes: back-colour erase at its best
-    background_only, // the background colour, never reverse video or bold (xterm)
-    default_colours, // the terminal's own colours (no back-colour erase: GNU screen)
-};
-
-// Just enough of a terminal to run what the renderer sends: cursor moves, erases (EL, ECH, ED),
-// SGR in the truecolour form or bold and reverse, glyphs in UTF-8 or, with `latin1`, in ISO
-// 8859-1 with the DEC line-drawing set behind ESC ( 0; autowrap off.
-struct mini_terminal {
-    struct cell {
-        char32_t glyph = U' ';
-        int fg = -1, bg = -1; // packed RGB
-        bool bold = false, reverse = false;
-    };
-    int rows, columns;
-    erase_behaviour erase;
-    bool latin1;
-    std::vector<cell> cells;
-    int row = 0, column = 0, fg = -1, bg = -1;
-    bool bold = false, reverse = false, line_drawing = false;
-    bool cursor_visible = true;
-
-    mini_terminal(int r, int c, erase_behaviour e = erase_behaviour::whole_pen, bool latin = false)
-        : rows(r), columns(c), erase(e), latin1(latin), cells(static_cast<std::size_t>(r * c)) {}
-
-    cell& at(int r, int c) { return cells[static_cast<std::size_t>(r * columns + c)]; }
-
-    cell erased() const {
-        switch (erase) {
-        case erase_behaviour::whole_pen: return cell{U' ', fg, bg, bold, reverse};
-        case erase_behaviour::background_only: return cell{U' ', -1, bg, false, false};
-        default: return cell{};
-        }
-    }
-
-    void sgr(const std::vector<int>& p) {
-        for (std::size_t i = 0; i < p.size(); ++i) {
-            if (p[i] == 0) {
-                fg = bg = -1;
-                bold = reverse = false;
-            } else if (p[i] == 1 || p[i] == 22) {
-                bold = p[i] == 1;
-            } else if (p[i] == 7) {
-                reverse = true;
-            } else if ((p[i] == 38 || p[i] == 48) && i + 4 < p.size() && p[i + 1] == 2) {
-                int v = (p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4];
-                (p[i] == 38 ? fg : bg) = v;
-                i += 4;
-            } else {
-                ADD_FAILURE() << "unexpected SGR parameter " << p[i];
-            }
-        }
-    }
-
-    void run(const std::string& bytes) {
-        std::size_t i = 0;
-        while (i < bytes.size()) {
-            unsigned char b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1b && i + 2 < bytes.size() && bytes[i + 1] == '(') {
-                line_drawing = bytes[i + 2] == '0';
-                i += 3;
-            } else if (b == 0x1b) {
-                ASSERT_LT(i + 1, bytes.size());
-                ASSERT_EQ(bytes[i + 1], '[');
-                std::size_t j = i + 2;
-                bool private_mode = j < bytes.size() && bytes[j] == '?';
-                if (private_mode) ++j;
-                std::vector<int> params;
-                int value = -1;
-                while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';')) {
-                    if (bytes[j] == ';') {
-                        params.push_back(value < 0 ? 0 : value);
-                        value = -1;
-                    } else {
-                        value = (value < 0 ? 0 : value * 10) + (bytes[j] - '0');
-                    }
-                    ++j;
-                }
-                if (value >= 0) params.push_back(value);
-                ASSERT_LT(j, bytes.size());
-                char final = bytes[j];
-                auto param = [&](std::size_t k, int dflt) {
-                    return k < params.size() && params[k] > 0 ? params[k] : dflt;
-                };
-                if (private_mode) {
-                    ASSERT_EQ(params.size(), 1u);
-                    if (params[0] == 25) cursor_visible = final == 'h';
-                } else if (final == 'H') {
-                    row = param(0, 1) - 1;
-                    column = param(1, 1) - 1;
-                } else if (final == 'C') {
-                    column = std::min(columns - 1, column + param(0, 1));
-                } else if (final == 'K') {
-                    for (int c = column; c < columns; ++c) at(row, c) = erased();
-                } else if (final == 'X') {
-                    for (int c = column; c < std::min(columns, column + param(0, 1)); ++c) at(row, c) = erased();
-                } else if (final == 'J') {
-                    for (auto& c : cells) c = erased();
-                } else if (final == 'm') {
-                    sgr(params.empty() ? std::vector<int>{0} : params);
-                } else {
-                    ADD_FAILURE() << "unexpected sequence ending " << final;
-                }
-                i = j + 1;
-            } else if (b == '\r') {
-                column = 0;
-                ++i;
-            } else if (b == '\n') {
-                row = std::min(rows - 1, row + 1);
-                ++i;
-            } else if (latin1) {
-                ASSERT_FALSE(b < 0x20 || (b >= 0x7F && b <= 0xA0)) << "a control on a Latin-1 terminal: " << int(b);
-                static const std::u32string drawing =
-                    U"\u2518\u2510\u250C\u2514\u253C\u2500\u251C\u2524\u2534\u252C\u2502";
-                const std::string letters = "jklmnqtuvwx";
-                char32_t cp = b;
-                if (line_drawing && letters.find(static_cast<char>(b)) != std::string::npos)
-                    cp = drawing[letters.find(static_cast<char>(b))];
-                at(row, column) = cell{cp, fg, bg, bold, reverse};
-                if (column < columns - 1) ++column;
-                ++i;
-            } else {
-                int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-                char32_t cp = length == 1 ? b : b & (0x7F >> length);
-                for (int k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-                at(row, column) = cell{cp, fg, bg, bold, reverse};
-                if (column < columns - 1) ++column;
-                i += static_cast<std::size_t>(length);
-            }
-        }
-    }
-};
-
-int packed(int pc_colour) {
-    console::rgb c = console::cga_colour(pc_colour);
-    return (c.r << 16) | (c.g << 8) | c.b;
+terminal_description xterm(colour_mode mode = colour_mode::truecolour) {
+    return console::xterm_256color_description(mode);
 }
 
-// Every page cell shows its glyph and colours (or, on a monochrome terminal, reverse video for a
-// background and bold for a bright foreground); a blank's foreground and bold do not matter.
-void expect_shows(mini_terminal& t, const screen& page, int top, int left, colour_mode mode = colour_mode::truecolour) {
-    for (int r = 1; r <= console::page_rows && top + r - 1 < t.rows; ++r)
-        for (int c = 1; c <= console::page_columns; ++c) {
-            const auto& want = page.at(r, c);
-            const auto& got = t.at(top + r - 1, left + c - 1);
-            char32_t glyph = console::cp437_to_unicode(want.ch);
-            ASSERT_EQ(got.glyph, glyph) << "row " << r << " column " << c;
-            if (mode == colour_mode::monochrome) {
-                ASSERT_EQ(got.bg, -1);
-                ASSERT_EQ(got.reverse, want.bg != 0) << "row " << r << " column " << c;
-                if (glyph != U' ') {
-                    ASSERT_EQ(got.bold, want.fg >= 8) << "row " << r << " column " << c;
-                }
-                continue;
-            }
-            ASSERT_EQ(got.bg, packed(want.bg)) << "row " << r << " column " << c;
-            if (glyph != U' ') {
-                ASSERT_EQ(got.fg, packed(want.fg)) << "row " << r << " column " << c;
-            }
-        }
+terminal_description without_bce(colour_mode mode) {
+    terminal_description d = xterm(mode);
+    d.back_colour_erase = false;
+    return d;
 }
 
 } // namespace
 
 TEST(Renderer, UnchangedPageSendsNothing) {
-    renderer r(colour_mode::truecolour);
+    renderer r(xterm());
     screen page;
     page.write_text("hello", line_end::stay);
     EXPECT_FALSE(r.frame(page, 25, 80).empty());
@@ -193,7 +48,7 @@ TEST(Renderer, UnchangedPageSendsNothing) {
 }
 
 TEST(Renderer, OneChangedCellIsOneMoveOneColourAndOneGlyph) {
-    renderer r(colour_mode::truecolour);
+    renderer r(xterm());
     screen page;
     page.set_cursor_visible(false);
     r.frame(page, 25, 80);
@@ -201,11 +56,11 @@ TEST(Renderer, OneChangedCellIsOneMoveOneColourAndOneGlyph) {
     page.set_background(1);
     page.move_cursor(3, 5);
     page.write_text("\xC9", line_end::stay);
-    EXPECT_EQ(r.frame(page, 25, 80), "\x1b[3;5H\x1b[38;2;255;255;85;48;2;0;0;170m\xE2\x95\x94");
+    EXPECT_EQ(r.frame(page, 25, 80), "\x1b[3;5H\x1b[38;2;255;255;85m\x1b[48;2;0;0;170m\xE2\x95\x94");
 }
 
 TEST(Renderer, BlankTailOfARowIsErased) {
-    renderer r(colour_mode::truecolour);
+    renderer r(xterm());
     screen page;
     page.set_cursor_visible(false);
     page.write_text(std::string(80, 'x'), line_end::stay);
@@ -217,11 +72,11 @@ TEST(Renderer, BlankTailOfARowIsErased) {
 }
 
 TEST(Renderer, CursorIsShownOnlyWhenThePageShowsIt) {
-    renderer r(colour_mode::truecolour);
+    renderer r(xterm());
     screen page;
     page.move_cursor(23, 15);
     std::string first = r.frame(page, 25, 80);
-    EXPECT_NE(first.find("\x1b[23;15H\x1b[?25h"), std::string::npos);
+    EXPECT_NE(first.find("\x1b[23;15H\x1b[?12l\x1b[?25h"), std::string::npos);
     page.set_cursor_visible(false);
     EXPECT_EQ(r.frame(page, 25, 80), "\x1b[?25l");
 }
@@ -229,7 +84,7 @@ TEST(Renderer, CursorIsShownOnlyWhenThePageShowsIt) {
 TEST(Renderer, ReplayedFramesShowEveryPage) {
     std::mt19937 random(7);
     for (auto [rows, columns] : {std::pair{25, 80}, std::pair{24, 80}, std::pair{31, 101}}) {
-        renderer r(colour_mode::truecolour);
+        renderer r(xterm());
         mini_terminal t(rows, columns);
         screen page;
         page.set_border(6);
@@ -257,7 +112,8 @@ TEST(Renderer, ReplayedFramesShowEveryPage) {
             expect_shows(t, page, top, left);
             if (::testing::Test::HasFatalFailure()) return;
             if (left > 0) {
-                EXPECT_EQ(t.at(0, 0).bg, packed(6)) << "the margin shows the border colour";
+                EXPECT_EQ(t.at(0, 0).bg, shown_colour(colour_mode::truecolour, 6))
+                    << "the margin shows the border colour";
             }
             EXPECT_EQ(t.cursor_visible, page.cursor_visible());
             if (page.cursor_visible()) {
@@ -269,14 +125,14 @@ TEST(Renderer, ReplayedFramesShowEveryPage) {
 }
 
 TEST(Renderer, TooSmallWindowGetsANoticeOnce) {
-    renderer r(colour_mode::truecolour);
+    renderer r(xterm());
     screen page;
     std::string notice = r.frame(page, 20, 70);
     EXPECT_NE(notice.find("80 x 24"), std::string::npos);
     EXPECT_FALSE(r.page_fits());
     EXPECT_EQ(r.frame(page, 20, 70), "");
     // Back to a good size: the whole page is drawn again.
-    EXPECT_NE(r.frame(page, 25, 80).find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(r.frame(page, 25, 80).find("\x1b[H\x1b[2J"), std::string::npos);
     EXPECT_TRUE(r.page_fits());
 }
 
@@ -291,7 +147,7 @@ TEST(Renderer, TwentyFourRowsServeWhileRowTwentyFiveIsEmpty) {
 }
 
 TEST(Renderer, MonochromeSendsNoColourAtAll) {
-    renderer r(colour_mode::monochrome);
+    renderer r(xterm(colour_mode::monochrome));
     screen page;
     page.set_foreground(14);
     page.set_background(1);
@@ -302,26 +158,27 @@ TEST(Renderer, MonochromeSendsNoColourAtAll) {
     page.set_foreground(2);
     page.write_text("plain", line_end::stay);
     std::string bytes = r.frame(page, 25, 80);
-    EXPECT_NE(bytes.find("\x1b[0;1;7mbox"), std::string::npos);
-    EXPECT_NE(bytes.find("\x1b[0;1mbold"), std::string::npos);
-    EXPECT_NE(bytes.find("\x1b[0mplain"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b[1m\x1b[7mbox"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b(B\x1b[m\x1b[1mbold"), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b(B\x1b[mplain"), std::string::npos);
     for (const char* colour : {"[3", "[4", "[9", "[10", ";3", ";4", "38;", "48;"})
         EXPECT_EQ(bytes.find(colour), std::string::npos) << colour;
 }
 
-TEST(Renderer, FirstFrameErasesInTheFirstGlyphsForegroundWithoutHoming) {
-    renderer r(colour_mode::truecolour);
+TEST(Renderer, FirstFrameClearsInTheFirstGlyphsForeground) {
+    renderer r(xterm());
     screen page;
     page.set_cursor_visible(false);
     page.set_foreground(14);
     page.set_background(1);
     page.move_cursor(3, 5);
     page.write_text("X", line_end::stay);
-    EXPECT_EQ(r.frame(page, 25, 80), "\x1b[0;38;2;255;255;85;48;2;0;0;0m\x1b[2J\x1b[3;5H\x1b[48;2;0;0;170mX\x1b[?25l");
+    EXPECT_EQ(r.frame(page, 25, 80), "\x1b(B\x1b[m\x1b[38;2;255;255;85m\x1b[48;2;0;0;0m\x1b[H\x1b[2J\x1b[3;5H"
+                                     "\x1b[48;2;0;0;170mX\x1b[?25l");
 }
 
 TEST(Renderer, ShortGapOfUnchangedCellsIsRewrittenNotSkipped) {
-    renderer r(colour_mode::truecolour);
+    renderer r(xterm());
     screen page;
     page.set_cursor_visible(false);
     page.write_text("a b", line_end::stay);
@@ -332,7 +189,7 @@ TEST(Renderer, ShortGapOfUnchangedCellsIsRewrittenNotSkipped) {
 }
 
 TEST(Renderer, GapInOtherColoursOrLongerThanAMoveIsSkipped) {
-    renderer r(colour_mode::truecolour);
+    renderer r(xterm());
     screen page;
     page.set_cursor_visible(false);
     page.write_text("a", line_end::stay);
@@ -352,7 +209,7 @@ TEST(Renderer, GapInOtherColoursOrLongerThanAMoveIsSkipped) {
 }
 
 TEST(Renderer, BlankRunInsideARowIsErasedWithEch) {
-    renderer r(colour_mode::truecolour);
+    renderer r(xterm());
     mini_terminal t(25, 80);
     screen page;
     page.set_cursor_visible(false);
@@ -367,7 +224,7 @@ TEST(Renderer, BlankRunInsideARowIsErasedWithEch) {
 }
 
 TEST(Renderer, RowsBelowAreReachedByLineFeeds) {
-    renderer r(colour_mode::truecolour);
+    renderer r(xterm());
     screen page;
     page.set_cursor_visible(false);
     r.frame(page, 25, 80);
@@ -383,7 +240,7 @@ TEST(Renderer, ReplayedWordEditsShowEveryPage) {
     std::mt19937 random(11);
     const std::vector<std::string> words = {"the", "a", "kestrin", "item", "\xCD\xCD\xCD", "LIKE", "x"};
     for (auto [rows, columns] : {std::pair{25, 80}, std::pair{27, 84}}) {
-        renderer r(colour_mode::truecolour);
+        renderer r(xterm());
         mini_terminal t(rows, columns);
         screen page;
         page.set_cursor_visible(false);
@@ -409,7 +266,7 @@ TEST(Renderer, ReplayedWordEditsShowEveryPage) {
 }
 
 TEST(Renderer, BorderChangeRepaintsTheMarginOfUnchangedRows) {
-    renderer r(colour_mode::truecolour);
+    renderer r(xterm());
     mini_terminal t(27, 84);
     screen page;
     page.set_cursor_visible(false);
@@ -421,7 +278,8 @@ TEST(Renderer, BorderChangeRepaintsTheMarginOfUnchangedRows) {
     t.run(r.frame(page, 27, 84));
     expect_shows(t, page, 1, 2);
     for (int row : {0, 5, 26})
-        for (int column : {0, 1, 82, 83}) EXPECT_EQ(t.at(row, column).bg, packed(4)) << row << ',' << column;
+        for (int column : {0, 1, 82, 83})
+            EXPECT_EQ(t.at(row, column).bg, shown_colour(colour_mode::truecolour, 4)) << row << ',' << column;
 }
 
 TEST(Renderer, ReplayedFramesShowEveryPageWhateverTheTerminalsEraseLeaves) {
@@ -441,7 +299,7 @@ TEST(Renderer, ReplayedFramesShowEveryPageWhateverTheTerminalsEraseLeaves) {
         // Boxes and bands in few colours, bright and dark, so that runs of blanks inside and at the
         // end of rows come in every pen.
         std::mt19937 random(5);
-        renderer r(console::terminal_capabilities{.colours = tc.mode, .back_colour_erase = tc.bce});
+        renderer r(tc.bce ? xterm(tc.mode) : without_bce(tc.mode));
         mini_terminal t(27, 84, tc.erase);
         screen page;
         page.set_cursor_visible(false);
@@ -475,12 +333,12 @@ TEST(Renderer, EraseIsKeptWhereItGivesTheCellsWanted) {
     page.write_text("band", line_end::stay);
     page.tab_to(80);
     page.write_text(" ", line_end::stay);
-    renderer colour(console::terminal_capabilities{.colours = colour_mode::truecolour});
+    renderer colour(xterm());
     EXPECT_NE(colour.frame(page, 25, 80).find("\x1b[K"), std::string::npos);
-    renderer mono(console::terminal_capabilities{.colours = colour_mode::monochrome});
+    renderer mono(xterm(colour_mode::monochrome));
     const std::string bytes = mono.frame(page, 25, 80);
     EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos);
-    EXPECT_NE(bytes.find("\x1b[0;7mband" + std::string(76, ' ')), std::string::npos);
+    EXPECT_NE(bytes.find("\x1b[7mband" + std::string(76, ' ')), std::string::npos);
 }
 
 TEST(Renderer, LatinOneTerminalGetsItsOwnBytesAndLineDrawing) {
@@ -488,11 +346,9 @@ TEST(Renderer, LatinOneTerminalGetsItsOwnBytesAndLineDrawing) {
         if (cp >= 0xA0 && cp <= 0xFF) return std::string(1, static_cast<char>(cp));
         return std::nullopt;
     };
-    const std::string acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-    renderer r(console::terminal_capabilities{
-        .colours = colour_mode::truecolour,
-        .glyphs = console::codeset_glyphs(latin1, acsc, "\x1b(0", "\x1b(B"),
-    });
+    terminal_description d = xterm();
+    d.glyphs = console::codeset_glyphs(latin1, d.line_drawing_pairs);
+    renderer r(d);
     mini_terminal t(25, 80, erase_behaviour::whole_pen, true);
     screen page;
     page.set_cursor_visible(false);
@@ -508,7 +364,7 @@ TEST(Renderer, LatinOneTerminalGetsItsOwnBytesAndLineDrawing) {
         for (std::size_t c = 0; c < rows[row].size(); ++c)
             EXPECT_EQ(t.at(row, static_cast<int>(c)).glyph, rows[row][c]) << "row " << row + 1 << " column " << c + 1;
     // The frame leaves the line-drawing set off.
-    EXPECT_FALSE(t.line_drawing);
+    EXPECT_FALSE(t.line_drawing());
 }
 
 // After a stop or on a new window size the terminal may hold anything: the next frame draws the
@@ -526,9 +382,9 @@ TEST(Renderer, FrameAfterAResizeOrInvalidateIsComplete) {
     // A terminal whose cells and pen are left over from something else.
     auto scribbled = [](int rows, int columns, erase_behaviour erase) {
         mini_terminal t(rows, columns, erase);
-        for (auto& c : t.cells) c = mini_terminal::cell{U'#', 0x123456, 0x654321, true, true};
-        t.fg = 0x123456;
-        t.bg = 0x654321;
+        for (auto& c : t.cells) c = mini_terminal::cell{U'#', 123, 45, true, true};
+        t.fg = 123;
+        t.bg = 45;
         t.bold = t.reverse = true;
         return t;
     };
@@ -540,14 +396,14 @@ TEST(Renderer, FrameAfterAResizeOrInvalidateIsComplete) {
                 const bool in_page = r >= top && r < top + console::page_rows && c >= left &&
                                      c < left + console::page_columns;
                 if (!in_page) {
-                    ASSERT_EQ(t.at(r, c).bg, packed(3)) << "margin " << r << "," << c;
+                    ASSERT_EQ(t.at(r, c).bg, shown_colour(colour_mode::truecolour, 3)) << "margin " << r << "," << c;
                 }
             }
     };
     for (bool bce : {true, false}) {
         SCOPED_TRACE(bce ? "back-colour erase" : "no back-colour erase");
         const erase_behaviour erase = bce ? erase_behaviour::whole_pen : erase_behaviour::default_colours;
-        renderer r(console::terminal_capabilities{.colours = colour_mode::truecolour, .back_colour_erase = bce});
+        renderer r(bce ? xterm() : without_bce(colour_mode::truecolour));
         mini_terminal first(25, 80, erase);
         first.run(r.frame(page, 25, 80));
         expect_complete(first);
@@ -563,5 +419,118 @@ TEST(Renderer, FrameAfterAResizeOrInvalidateIsComplete) {
             resized.run(r.frame(page, rows, columns));
             expect_complete(resized);
         }
+    }
+}
+
+TEST(Renderer, PenChangesInEachColourMode) {
+    using console::cell_style;
+    struct {
+        const char* name;
+        colour_mode mode;
+        cell_style from, to;
+        const char* bytes; // after the move back to the cell
+    } cases[] = {
+        {"truecolour, foreground only", colour_mode::truecolour, {12, 0}, {3, 0}, "\x1b[38;2;0;170;170m"},
+        {"256 colours, both", colour_mode::indexed256, {12, 0}, {14, 1}, "\x1b[38;5;227m\x1b[48;5;19m"},
+        {"16 colours, bright background", colour_mode::ansi16, {12, 0}, {0, 11}, "\x1b[30m\x1b[106m"},
+        {"8 colours: bright is bold", colour_mode::ansi8, {3, 0}, {14, 1}, "\x1b[1m\x1b[33m\x1b[44m"},
+        {"8 colours: bold off is a reset, then both colours",
+         colour_mode::ansi8,
+         {12, 0},
+         {3, 0},
+         "\x1b(B\x1b[m\x1b[36m\x1b[40m"},
+        {"8 colours: a bright background as its dark twin", colour_mode::ansi8, {3, 0}, {3, 11}, "\x1b[46m"},
+        {"8 colours: a bright colour and its twin look the same",
+         colour_mode::ansi8,
+         {12, 0},
+         {4, 0},
+         "\x1b(B\x1b[m\x1b[31m\x1b[40m"},
+        {"monochrome: reverse for a background", colour_mode::monochrome, {3, 0}, {3, 7}, "\x1b[7m"},
+        {"monochrome: bold off is a reset", colour_mode::monochrome, {12, 0}, {2, 0}, "\x1b(B\x1b[m"},
+        {"monochrome: a colour change alone shows nothing", colour_mode::monochrome, {3, 0}, {2, 0}, ""},
+    };
+    for (const auto& c : cases) {
+        renderer r(xterm(c.mode));
+        screen page;
+        page.set_cursor_visible(false);
+        page.set_foreground(c.from.fg);
+        page.set_background(c.from.bg);
+        page.write_text("x", line_end::stay);
+        r.frame(page, 25, 80);
+        page.move_cursor(1, 1);
+        page.set_foreground(c.to.fg);
+        page.set_background(c.to.bg);
+        page.write_text("y", line_end::stay);
+        EXPECT_EQ(r.frame(page, 25, 80), std::string("\r") + c.bytes + "y") << c.name;
+    }
+}
+
+TEST(Renderer, WhatTheEntryLacksIsNeverSent) {
+    // An xterm without ECH, EL, home, relative moves or cursor visibility: the same pages, from
+    // cursor addresses and blanks alone.
+    terminal_description d = xterm();
+    d.erase_characters = {};
+    d.erase_to_end_of_line.clear();
+    d.cursor_home.clear();
+    d.cursor_down.clear();
+    d.carriage_return.clear();
+    d.cursor_right.clear();
+    d.cursor_right_by = {};
+    d.show_cursor.clear();
+    d.hide_cursor.clear();
+    renderer r(d);
+    mini_terminal t(25, 80);
+    std::mt19937 random(3);
+    screen page;
+    for (int step = 0; step < 200; ++step) {
+        page.set_foreground(static_cast<int>(random() % 16));
+        page.set_background(random() % 3 == 0 ? 1 : 0);
+        page.move_cursor(static_cast<int>(random() % 24) + 1, static_cast<int>(random() % 60) + 1);
+        page.write_text(random() % 2 ? std::string(random() % 20, ' ') : "word  word", line_end::stay);
+        page.set_cursor_visible(random() % 2);
+        const std::string bytes = r.frame(page, 25, 80);
+        // Every control sequence is a cursor address, a colour, the reset or the clear.
+        for (std::size_t i = bytes.find("\x1b["); i != std::string::npos; i = bytes.find("\x1b[", i + 1)) {
+            const std::size_t end = bytes.find_first_not_of("0123456789;?", i + 2);
+            ASSERT_NE(end, std::string::npos);
+            const std::string sequence = bytes.substr(i, end - i + 1);
+            EXPECT_TRUE(sequence.find('?') == std::string::npos &&
+                        std::string("HmJ").find(bytes[end]) != std::string::npos)
+                << sequence;
+        }
+        EXPECT_EQ(bytes.find_first_of("\r\n"), std::string::npos);
+        t.run(bytes);
+        SCOPED_TRACE("step " + std::to_string(step));
+        expect_shows(t, page, 0, 0);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(Renderer, WithAutowrapOnTheLastCellIsSafeOnlyWhereTheWrapWaits) {
+    // A page full of glyphs on a window its size, autowrap left on (no rmam): a terminal that
+    // wraps at once would scroll on the bottom-right glyph, so it never gets one.
+    screen page;
+    page.set_cursor_visible(false);
+    for (int r = 1; r <= 25; ++r) {
+        page.move_cursor(r, 1);
+        page.write_text(std::string(80, static_cast<char>('a' + r % 26)), line_end::stay);
+    }
+    for (bool deferred : {true, false}) {
+        SCOPED_TRACE(deferred ? "the wrap waits for the next glyph" : "the wrap comes at once");
+        terminal_description d = xterm();
+        d.autowrap_off.clear();
+        d.autowrap_on.clear();
+        d.wrap_deferred = deferred;
+        renderer r(d);
+        mini_terminal t(25, 80);
+        t.wrap_at_once = !deferred;
+        t.run(r.frame(page, 25, 80));
+        page.move_cursor(5, 7);
+        page.write_text("changed", line_end::stay);
+        t.run(r.frame(page, 25, 80));
+        EXPECT_EQ(t.scrolled, 0);
+        EXPECT_EQ(t.at(24, 79).glyph, deferred ? U'z' : U' ');
+        t.at(24, 79).glyph = U'z';
+        expect_shows(t, page, 0, 0);
     }
 }

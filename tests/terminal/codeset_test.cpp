@@ -1,0 +1,107 @@
+// The locale's codeset, each way it is found: from the C library for a locale this host has (in
+// the order LC_ALL, LC_CTYPE, LANG the C library takes), C and POSIX as ASCII, and from the
+// locale's name for one it lacks.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "console/linux/codeset.hpp"
+#include "console/model/cp437.hpp"
+#include "tests/devices/scoped_environment.hpp"
+#include "tests/devices/temp_folder.hpp"
+
+using console::locale_codeset;
+using device_test::scoped_environment;
+
+namespace {
+
+const std::vector<std::string> locale_variables = {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"};
+
+// The locale named by `assignments` alone.
+locale_codeset codeset_with(const std::vector<std::string>& assignments) {
+    std::vector<std::string> removed;
+    for (const std::string& v : locale_variables) {
+        bool set = false;
+        for (const std::string& a : assignments) set = set || a.starts_with(v + "=");
+        if (!set) removed.push_back(v);
+    }
+    scoped_environment environment(assignments, removed);
+    return console::read_locale_codeset();
+}
+
+// How é, box drawing and a smiley go out, and what byte 0xE9 types.
+void expect_latin1(const locale_codeset& c) {
+    EXPECT_EQ(c.name, "ISO-8859-1");
+    EXPECT_FALSE(c.utf8);
+    ASSERT_TRUE(c.encode);
+    EXPECT_EQ(c.encode(U'\u00E9'), "\xE9");
+    EXPECT_FALSE(c.encode(U'\u2554'));
+    ASSERT_TRUE(c.keys);
+    EXPECT_EQ((*c.keys)[0xE9 - 0x80], 0x82) << "é, as code page 437 has it";
+}
+
+void expect_ascii(const locale_codeset& c) {
+    EXPECT_EQ(c.name, "ANSI_X3.4-1968");
+    EXPECT_FALSE(c.utf8);
+    ASSERT_TRUE(c.encode);
+    EXPECT_EQ(c.encode(U'A'), "A");
+    EXPECT_FALSE(c.encode(U'\u00E9'));
+    ASSERT_TRUE(c.keys);
+    for (int b = 0x80; b < 0x100; ++b) EXPECT_EQ((*c.keys)[b - 0x80], console::key_none) << b;
+}
+
+} // namespace
+
+TEST(LocaleCodeset, FromTheCLibraryInItsOrder) {
+    struct {
+        std::vector<std::string> environment;
+        bool utf8;
+    } cases[] = {
+        {{"LANG=C.UTF-8"}, true},
+        {{"LC_CTYPE=C.UTF-8", "LANG=C"}, true},
+        {{"LC_ALL=C.UTF-8", "LC_CTYPE=C", "LANG=C"}, true},
+        {{"LC_ALL=C", "LC_CTYPE=C.UTF-8", "LANG=C.UTF-8"}, false},
+        {{"LC_CTYPE=POSIX", "LANG=C.UTF-8"}, false},
+        // An empty variable is no setting.
+        {{"LC_ALL=", "LANG=C.UTF-8"}, true},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& e : c.environment) shown += e + " ";
+        const locale_codeset codeset = codeset_with(c.environment);
+        EXPECT_EQ(codeset.utf8, c.utf8) << shown;
+        EXPECT_EQ(codeset.name, c.utf8 ? "UTF-8" : "ANSI_X3.4-1968") << shown;
+    }
+}
+
+TEST(LocaleCodeset, NoLocaleCAndPosixAreAscii) {
+    for (const std::vector<std::string>& environment :
+         {std::vector<std::string>{}, {"LC_ALL=C"}, {"LANG=POSIX"}, {"LC_CTYPE=C", "LANG=C.UTF-8"}}) {
+        SCOPED_TRACE(environment.empty() ? "no locale" : environment.front());
+        expect_ascii(codeset_with(environment));
+    }
+}
+
+TEST(LocaleCodeset, AnEightBitLocaleThisHostHasFromTheCLibrary) {
+    device_test::temp_folder folder;
+    const std::string made = "localedef -i de_DE -f ISO-8859-1 " + (folder.path() / "de_DE.ISO-8859-1").string() +
+                             " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(made.c_str()), 0) << "localedef";
+    // Named without a codeset (nor one an alias gives): only the locale itself knows it is ISO 8859-1.
+    std::filesystem::rename(folder.path() / "de_DE.ISO-8859-1", folder.path() / "latin");
+    expect_latin1(codeset_with({"LOCPATH=" + folder.path().string(), "LC_CTYPE=latin", "LANG=C.UTF-8"}));
+}
+
+TEST(LocaleCodeset, ALocaleThisHostLacksIsTakenAtItsNamesWord) {
+    // The C library gives nothing for them: their names say what the terminal speaks.
+    expect_latin1(codeset_with({"LANG=de_DE.ISO-8859-1"}));
+    expect_latin1(codeset_with({"LC_ALL=de_DE.ISO-8859-1@euro", "LANG=C.UTF-8"}));
+    const locale_codeset utf8 = codeset_with({"LC_CTYPE=en_US.UTF-8"});
+    EXPECT_TRUE(utf8.utf8);
+    EXPECT_EQ(utf8.name, "UTF-8");
+    EXPECT_TRUE(codeset_with({"LANG=en_GB.utf8"}).utf8);
+    // No codeset in the name: the C library leaves a program in the C locale.
+    expect_ascii(codeset_with({"LANG=xx_YY"}));
+}

@@ -1,0 +1,60 @@
+// Reading the terminal database: every capability as infocmp shows it, the terminal this process
+// had set up left in place, and padding taken out of what is sent.
+
+#include <gtest/gtest.h>
+
+#include <curses.h>
+#include <term.h>
+
+#include "console/linux/terminfo.hpp"
+#include "tests/terminal/infocmp.hpp"
+
+TEST(Terminfo, EveryCapabilityAsInfocmpShowsIt) {
+    for (const char* term : {"vt100", "vt220", "linux", "screen", "screen-256color", "tmux-256color",
+                             "rxvt-unicode-256color", "xterm-256color", "dumb"}) {
+        SCOPED_TRACE(term);
+        std::optional<console::capability_table> loaded = console::load_terminfo(term);
+        std::optional<terminal_test::infocmp_entry> reference = terminal_test::read_infocmp(term);
+        ASSERT_TRUE(loaded && reference);
+        EXPECT_EQ(loaded->flags, reference->flags);
+        // setupterm puts the window's size in lines and cols.
+        for (const char* size : {"lines", "cols"}) {
+            loaded->numbers.erase(size);
+            reference->numbers.erase(size);
+        }
+        EXPECT_EQ(loaded->numbers, reference->numbers);
+        if (loaded->strings.contains("acsc"))
+            loaded->strings["acsc"] = terminal_test::sorted_pairs(loaded->strings["acsc"]);
+        for (const auto& [name, value] : reference->strings) EXPECT_EQ(loaded->string(name), value) << name;
+        for (const auto& [name, value] : loaded->strings) EXPECT_TRUE(reference->has(name)) << name;
+    }
+    EXPECT_FALSE(console::load_terminfo("no-such-terminal"));
+}
+
+TEST(Terminfo, TheTerminalSetUpBeforeStaysSetUp) {
+    int error = 0;
+    ASSERT_EQ(setupterm("vt100", -1, &error), OK);
+    TERMINAL* const before = cur_term;
+    ASSERT_TRUE(console::load_terminfo("xterm-256color"));
+    ASSERT_FALSE(console::load_terminfo("no-such-terminal"));
+    EXPECT_EQ(cur_term, before);
+    EXPECT_STREQ(tigetstr("cup"), "\x1b[%i%p1%d;%p2%dH$<5>") << "vt100's entry, still loaded";
+    EXPECT_EQ(del_curterm(before), OK);
+}
+
+TEST(Terminfo, PaddingIsTakenOutAndAnythingElseKept) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\x1b[m\x0f$<2>", "\x1b[m\x0f"},
+        {"\x1b(0$<2>", "\x1b(0"},
+        {"a$<1.5*/>b$<20/>c", "abc"},
+        {"$<>", "$<>"},   // no delay: text
+        {"$<x>", "$<x>"}, // text
+        {"50$ $<", "50$ $<"},
+    };
+    for (const auto& [raw, sent] : cases) EXPECT_EQ(console::strip_padding(raw), sent) << raw;
+}
+
+TEST(Terminfo, ParametersArePutInByTparm) {
+    EXPECT_EQ(console::expand_parameters("\x1b[%i%p1%d;%p2%dH", 4, 9), "\x1b[5;10H");
+    EXPECT_EQ(console::expand_parameters("\x1b[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m", 19, 0), "\x1b[38;5;19m");
+}
