@@ -165,7 +165,7 @@ const std::array<area_explanation, 14> area_explanations{{
       {"APP DESIGNER", "INTERIOR DESIGNER"},
       {"ART RESTORER", "LANDSCAPE ARCHITECT"},
       {"COMPOSER", "MUSIC TEACHER"},
-      {"DANCER", "MUSICIAN"},
+      {"DANCER", "ORCHESTRA MUSICIAN"},
       {"FASHION DESIGNER", "PORTRAIT PAINTER"},
       {"FILM DIRECTOR", "SCULPTOR"}},
      23,
