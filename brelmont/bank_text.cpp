@@ -9,7 +9,7 @@ namespace brelmont {
 // messages from the best result to the weakest.
 const std::string_view bank_text =
     R"bank( "To whom did the territorial government grant the hill country in 1819","Cyrus Calder","Amos Quillfeather","Major Ephraim Vane","Judge Rufus Ashgrove",C
- "Which territorial surveyor mapped the Tamsey valley in 1849","Amos Quillfeather","Ezra Haddon","Thaddeus Coyle","Harlan Duckett",A
+ "Which territorial surveyor followed the old east line of the grant in 1849","Amos Quillfeather","Ezra Haddon","Thaddeus Coyle","Harlan Duckett",A
  "Which two settlers gave their names to the town of Brelmont","Brell and Montgrave","Brelford and Lamont","Brellin and Montell","Brelby and Dumont",A
  "On which river did Josiah Brell build the grist mill that the town grew around","The Larrow River","Cobb's Creek","The Tamsey River","The Ossory River",C
  "What was Hester Montgrave's profession when she came to the Tamsey valley","Miller","Printer","Land surveyor","Schoolteacher",D
@@ -33,12 +33,12 @@ const std::string_view bank_text =
  "On what date did the Free Township vote to dissolve itself","March 4, 1856","December 20, 1856","January 14, 1857","May 11, 1857",C
  "Who defended Josiah Brell against the charge of sedition in May 1857","Warren Stilling","Rufus Ashgrove","Thaddeus Coyle","Brell himself",C
  "Where was Brell tried","At the Port Ransome court","At the Dunmere court house","In Montgrave's schoolhouse","At the territorial capital",B
- "Which witness saved Brell by producing her late father's field notebook from    the survey of 1849","Hester Montgrave","Lydia Farrow","Martha Oakley","Prudence Quillfeather",D
- "According to the notebook, where did the east line of the Vane Grant really run","Along Cobb's Creek","Along the Tamsey River","Along the crest of the hills","Along the Larrow River",A
+ "Which witness did Thaddeus Coyle call last at the trial of Josiah Brell in 1857","Hester Montgrave","Lydia Farrow","Martha Oakley","Prudence Quillfeather",D
+ "According to the notebook from the survey of 1849, where did the east line of   the Vane Grant really run","Along Cobb's Creek","Along the Tamsey River","Along Stony Creek","Along the Larrow River",A
  "How long did the jury take to find Josiah Brell not guilty","Twenty minutes","Forty minutes","Four hours","Two whole days",B
  "What became of Silas Pym, the Calder company's agent, once the Hatbox Letters   had been read out in court","He served two years for forgery","He bought the Ossory Sentinel","He joined the Tamsey Rifles","He fled down the Larrow River",D
  "Who was elected the first mayor of the town of Brelmont in 1859","Josiah Brell","Orrin Whitcomb","Thaddeus Coyle","Hester Montgrave",B
- "In 1862, to the surprise of the whole county, Lydia Farrow married. Who was     the bridegroom","Barnaby Stroud","Thaddeus Coyle","Orrin Whitcomb","Warren Stilling",A
+ "In 1862, three years after the town of Brelmont had been granted its charter,   Lydia Farrow married. Who was the bridegroom","Barnaby Stroud","Thaddeus Coyle","Orrin Whitcomb","Warren Stilling",A
  "What words were cut into the stone set up at Miller's Ford in 1876","Remember the Mud Republic","Here Gideon stood firm","Here nobody died","Flour and freedom",C
  "Outstanding! You know the Brelmont affair quite as well as Lydia Farrow did."
  "Very good indeed. Thaddeus Coyle could hardly have argued Brell's case better."
