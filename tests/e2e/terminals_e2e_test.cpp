@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,113 @@ TEST(TerminalsLatin1, TextInTheCodesetBoxesInLineDrawingAndNoC1Byte) {
     q.send("n");
     EXPECT_TRUE(q.wait_until([&] { return quiz.screen().dump().find("Question #  1") != std::string::npos; }))
         << quiz.screen().dump();
+}
+
+// Whether `bytes` hold a control sequence (CSI, no '?') ending in `final`: ECH ends in X.
+bool has_sequence(const std::string& bytes, char final) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';')) ++end;
+        if (end < bytes.size() && bytes[end] == final) return true;
+    }
+    return false;
+}
+
+TEST(TerminalsVt220, NoPaddingOnThePageOrAfterTheEndInLatin1OrC) {
+    // vt220's line-drawing switches carry padding ($<2>, $<4>); outside UTF-8 every box goes
+    // through them.
+    latin1_locale latin1;
+    ASSERT_TRUE(latin1.made()) << "localedef could not make " << latin1_locale::name;
+    for (const std::vector<std::string>& locale : {latin1.environment(), std::vector<std::string>{"LC_ALL=C"}}) {
+        SCOPED_TRACE(locale.back());
+        const bool ascii = locale.back() == "LC_ALL=C";
+        terminal_environment terminal = {"TERM=vt220"};
+        terminal.insert(terminal.end(), locale.begin(), locale.end());
+
+        kestrin_run run({.terminal = terminal});
+        pty_session& p = run.session;
+        const vterm_screen& s = run.screen();
+        ASSERT_TRUE(wait_for_title(p)) << s.dump();
+        EXPECT_EQ(s.text(8, 21, 1), "┌") << s.dump();
+        EXPECT_EQ(s.text(10, 36, 7), "Kestrin");
+        p.send("n");
+        ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
+        p.send_escape();
+        ASSERT_TRUE(p.wait_for_text(15, 22, "Do you really want to quit now?")) << s.dump();
+        p.send("y");
+        ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << s.dump();
+        p.send(" ");
+        ASSERT_TRUE(p.wait_for_exit()) << s.dump();
+        EXPECT_EQ(p.output().find("$<"), std::string::npos);
+        EXPECT_EQ(s.dump().find("$<"), std::string::npos) << s.dump();
+        EXPECT_NE(s.dump().find(return_stub::banner().substr(0, 40)), std::string::npos) << s.dump();
+        for (unsigned char b : p.output()) ASSERT_FALSE(ascii ? b >= 0x80 : b >= 0x80 && b <= 0x9F) << int(b);
+
+        // brelmont, ended by Ctrl-C in the middle of its page.
+        binary_run quiz(BRELMONT_BINARY, {}, {.terminal = terminal});
+        pty_session& q = quiz.session;
+        ASSERT_TRUE(q.wait_until([&] { return q.output().find("(Y/N)") != std::string::npos; }))
+            << quiz.screen().dump();
+        q.send("n");
+        ASSERT_TRUE(q.wait_until([&] { return quiz.screen().dump().find("Question #  1") != std::string::npos; }))
+            << quiz.screen().dump();
+        q.send("\x03");
+        ASSERT_TRUE(q.wait_for_exit()) << quiz.screen().dump();
+        EXPECT_EQ(q.output().find("$<"), std::string::npos);
+        EXPECT_EQ(quiz.screen().dump().find("$<"), std::string::npos) << quiz.screen().dump();
+        for (unsigned char b : q.output()) ASSERT_FALSE(ascii ? b >= 0x80 : b >= 0x80 && b <= 0x9F) << int(b);
+    }
+}
+
+TEST(TerminalsVt100, GetsOnlyWhatItsEntryHas) {
+    // No ECH, no cursor visibility and no colour on vt100, whose strings are padded too.
+    kestrin_run run({.terminal = {"TERM=vt100"}});
+    pty_session& p = run.session;
+    const vterm_screen& s = run.screen();
+    ASSERT_TRUE(wait_for_title(p)) << s.dump();
+    p.send("n");
+    ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
+    p.send("1");
+    ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 2); })) << s.dump();
+    p.send_escape();
+    ASSERT_TRUE(p.wait_for_text(15, 22, "Do you really want to quit now?")) << s.dump();
+    p.send("y");
+    ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << s.dump();
+    p.send(" ");
+    ASSERT_TRUE(p.wait_for_exit()) << s.dump();
+    EXPECT_FALSE(has_sequence(p.output(), 'X')) << "ECH";
+    EXPECT_EQ(p.output().find("\x1b[?25"), std::string::npos) << "cursor visibility";
+    EXPECT_EQ(p.output().find("$<"), std::string::npos);
+    EXPECT_EQ(s.dump().find("$<"), std::string::npos) << s.dump();
+}
+
+TEST(TerminalsCLocale, AsciiOnlyWithBoxesInLineDrawing) {
+    // No locale at all (LANG empty) is the C locale too.
+    for (const terminal_environment& terminal :
+         {terminal_environment{"TERM=xterm-256color", "LC_ALL=C", "LANG=C.UTF-8"},
+          terminal_environment{"TERM=xterm-256color", "LC_CTYPE=POSIX"},
+          terminal_environment{"TERM=xterm-256color", "LANG="}}) {
+        SCOPED_TRACE(terminal.back());
+        kestrin_run run({.terminal = terminal});
+        pty_session& p = run.session;
+        const vterm_screen& s = run.screen();
+        ASSERT_TRUE(wait_for_title(p)) << s.dump();
+        ASSERT_TRUE(p.wait_quiet());
+        std::string top = "┌";
+        for (int i = 0; i < 35; ++i) top += "─";
+        EXPECT_EQ(s.text(8, 21, 37), top + "┐") << s.dump();
+        EXPECT_EQ(s.text(10, 21, 37), "│" + std::string(14, ' ') + "Kestrin" + std::string(14, ' ') + "│");
+        p.send("n");
+        ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
+        p.send_escape();
+        ASSERT_TRUE(p.wait_for_text(15, 22, "Do you really want to quit now?")) << s.dump();
+        p.send("y");
+        ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << s.dump();
+        p.send(" ");
+        ASSERT_TRUE(p.wait_for_exit()) << s.dump();
+        EXPECT_NE(text_after_restore(p.output()).find("QUIT PROGRAM"), std::string::npos);
+        for (unsigned char b : p.output()) ASSERT_LT(b, 0x80) << "byte " << int(b);
+    }
 }
 
 TEST(TerminalsMissingEntries, AreDrivenAsXterm256Color) {
