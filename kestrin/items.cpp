@@ -72,7 +72,7 @@ const std::array<item_record, 168> item_bank{{
     {48, 13, "Find safe homes for families in need", 0},
     {49, 11, "Act in leading roles in stage plays", 0},
     {50, 2, "Test drinking water for bacteria at a treatment plant", 0},
-    {51, 4, "Weld the frames of trucks and trailers in a factory", 0},
+    {51, 4, "Weld the steel parts of ships in a shipyard", 0},
     {52, 6, "Decide whether a bank should lend money to a business", 0},
     {53, 8, "Answer customers' emails for an online store", 0},
     {54, 10, "Check the pages of a book for mistakes before it is printed", 0},
