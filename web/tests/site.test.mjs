@@ -1,0 +1,262 @@
+// The site as it meets the world: kept for use offline after one visit, a new build taken at
+// the next visit, any host and any path, and every way it can fail said on the page.
+import assert from 'node:assert/strict';
+import { cp, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { basename, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { after, before, test } from 'node:test';
+import { chromium } from 'playwright-core';
+import { buildSite } from '../build_site.mjs';
+import { serve } from '../serve.mjs';
+import { findChromium, idle, press, runAgainstNative, site } from './harness.mjs';
+
+// The site to check: the suite's own, or another assembled one.
+const siteRoot = process.env.WEB_SITE ?? site;
+const web = fileURLToPath(new URL('..', import.meta.url));
+let browser;
+let scratch;
+before(async () => {
+  browser = await chromium.launch({ executablePath: findChromium(), args: ['--autoplay-policy=no-user-gesture-required'] });
+  scratch = await mkdtemp(join(tmpdir(), 'site-test-'));
+});
+after(async () => {
+  await browser.close();
+  await rm(scratch, { recursive: true, force: true });
+});
+
+const address = (server, path = '') => `http://127.0.0.1:${server.address().port}/${path}`;
+
+// A server that the test closes at its end, whatever happens.
+function kept(t, server) {
+  t.after(() => new Promise((resolve) => {
+    server.closeAllConnections();
+    server.close(resolve);
+  }));
+  return server;
+}
+
+const serveSite = async (t, root = siteRoot) => kept(t, await serve(root, 0));
+
+// A host with faults: `fault(name)` gives what to send for a file in place of the file as it is
+// (any of `status`, `type` and `body`), or `{ drop: true }` to cut the connection.
+const types = { html: 'text/html', js: 'text/javascript', css: 'text/css', wasm: 'application/wasm' };
+function faultyHost(t, fault) {
+  const server = createServer(async (request, response) => {
+    const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+    const body = await readFile(join(siteRoot, basename(name))).catch(() => null);
+    const sent = { status: body ? 200 : 404, type: types[name.split('.').pop()], body: body ?? '', ...fault(name) };
+    if (sent.drop) request.socket.destroy();
+    else response.writeHead(sent.status, sent.type ? { 'Content-Type': sent.type } : {}).end(sent.body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(kept(t, server))));
+}
+
+// A page in a browser context of its own, closed at the test's end; `prepare` runs in the page
+// before its scripts. The cursor stays lit, so that the native program's pixels are known.
+async function open(t, url, { prepare } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, reducedMotion: 'reduce' });
+  t.after(() => context.close());
+  if (prepare) await context.addInitScript(prepare);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url);
+  return { context, page, errors };
+}
+
+// The site's file whose name, before its hash, was `name`.
+async function siteFile(name) {
+  const dot = name.indexOf('.');
+  const pattern = new RegExp(`^${name.slice(0, dot)}\\.[0-9a-f]{10}\\${name.slice(dot)}$`);
+  const found = (await readdir(siteRoot)).filter((f) => pattern.test(f));
+  assert.equal(found.length, 1, `one ${name} in ${siteRoot}: ${found}`);
+  return found[0];
+}
+
+// The message a failure puts over the page, once it is there, a line a paragraph.
+async function failure(page) {
+  await page.waitForSelector('#failure[role="alert"]', { timeout: 60000 });
+  assert.ok(await page.isVisible('#failure'));
+  return page.innerText('#failure');
+}
+
+// What the worker that keeps the site has stored, once it serves this page.
+async function stored(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 60000 });
+  return page.evaluate(async () => {
+    const names = await caches.keys();
+    const files = await Promise.all(names.map(async (name) => (await (await caches.open(name)).keys()).map((r) => r.url)));
+    return { names, files };
+  });
+}
+
+// Waits until the only cache is the one of `build`: the browser looks for a new worker a while
+// after a visit, and each step that worker takes is an event on the registration.
+function onlyCacheOf(page, build) {
+  return page.evaluate(async (build) => {
+    const registration = await navigator.serviceWorker.ready;
+    for (;;) {
+      const step = new Promise((resolve) => {
+        registration.addEventListener('updatefound', resolve, { once: true });
+        for (const worker of [registration.installing, registration.waiting, registration.active])
+          worker?.addEventListener('statechange', resolve, { once: true });
+      });
+      const names = await caches.keys();
+      if (names.length === 1 && names[0].endsWith(` ${build}`)) return;
+      await step;
+    }
+  }, build);
+}
+
+test('after one visit, both programs start, run and reload with the network gone, under any path', async (t) => {
+  // A school's server with the site two folders down, and a file of its own beside it.
+  const root = join(scratch, 'host');
+  const base = 'apps/quiz/';
+  await cp(siteRoot, join(root, base), { recursive: true });
+  await writeFile(join(root, base, 'notes.txt'), 'not the site\'s');
+  const server = await serveSite(t, root);
+  const { context, page, errors } = await open(t, address(server, `${base}kestrin.html`));
+  await idle(page);
+  assert.equal(await page.evaluate(() => fetch('notes.txt').then((r) => r.text())), 'not the site\'s');
+  const { names, files } = await stored(page);
+
+  // What is kept is every file of the site, and nothing else.
+  assert.equal(names.length, 1, `one cache: ${names}`);
+  assert.ok(names[0].includes(address(server, base)), `the cache of this copy of the site: ${names[0]}`);
+  const site = (await readdir(siteRoot)).filter((f) => f !== 'service-worker.js');
+  assert.deepEqual(files[0].sort(), site.map((f) => address(server, base + f)).sort());
+
+  await context.setOffline(true);
+  assert.equal(await page.evaluate(() => fetch('notes.txt').then(() => 'fetched', () => 'not fetched')), 'not fetched');
+  await page.reload();
+  await idle(page);
+  assert.deepEqual((await runAgainstNative(page, 'kestrin', ['N', '1', '2'])).problems, []);
+
+  // The other program, and the monochrome display, were never opened, and start all the same.
+  await page.goto(address(server, `${base}brelmont.html?mono`));
+  await idle(page);
+  assert.deepEqual((await runAgainstNative(page, 'brelmont', ['N', 'A', 'Space'], { mono: true })).problems, []);
+  await page.goto(address(server, base));
+  assert.equal(await page.textContent('h1'), 'kestrin and brelmont');
+  assert.equal(await page.$('#failure'), null);
+  assert.deepEqual(errors, []);
+});
+
+test('a new build is taken at the next visit, whole, and the old one is dropped', async (t) => {
+  // A site of one page whose stylesheet changes from one build to the next.
+  const source = join(scratch, 'source');
+  const build = join(scratch, 'no-programs');
+  await mkdir(join(build, 'bin'), { recursive: true });
+  await mkdir(source, { recursive: true });
+  for (const file of ['boot.js', 'service-worker.js']) await cp(join(web, file), join(source, file));
+  await writeFile(join(source, 'index.html'), '<!DOCTYPE html><html><head><meta charset="utf-8"><script src="boot.js"></script>' +
+                  '<link rel="stylesheet" href="look.css"></head><body><h1>site</h1></body></html>');
+  const out = join(scratch, 'updated');
+  const assemble = async (colour) => {
+    await writeFile(join(source, 'look.css'), `h1 { color: ${colour}; }`);
+    return buildSite({ web: source, build, site: out });
+  };
+  const first = await assemble('rgb(1, 2, 3)');
+  const server = await serveSite(t, out);
+  const { page } = await open(t, address(server));
+  await stored(page);
+  const colour = () => page.$eval('h1', (h) => getComputedStyle(h).color);
+
+  const second = await assemble('rgb(4, 5, 6)');
+  assert.notEqual(second.build, first.build);
+  // This visit still runs the build it has, while the new worker stores the new one.
+  await page.reload();
+  assert.equal(await colour(), 'rgb(1, 2, 3)');
+  await onlyCacheOf(page, second.build);
+  await page.reload();
+  assert.equal(await colour(), 'rgb(4, 5, 6)');
+});
+
+test('opened as a file, a page says it must come from a web server, and how', async (t) => {
+  for (const name of ['kestrin.html', 'index.html']) {
+    const { page } = await open(t, pathToFileURL(join(siteRoot, name)).href);
+    const text = await failure(page);
+    assert.match(text, /^This page must be opened from a web server\n/, name);
+    assert.match(text, /run \.\/build\.sh serve in the source folder and open the address it prints/, name);
+    assert.match(text, /copy the folder build-web\/site\/ to a web server/, name);
+  }
+});
+
+test('a .wasm sent with another type, or none, is compiled from its bytes', async (t) => {
+  for (const type of ['application/octet-stream', 'text/plain; charset=utf-8', null]) {
+    const server = await faultyHost(t, (name) => (name.endsWith('.wasm') ? { type } : {}));
+    const { page, errors } = await open(t, address(server, 'kestrin.html'));
+    await idle(page);
+    assert.deepEqual((await runAgainstNative(page, 'kestrin', ['N'])).problems, [], `sent as ${type}`);
+    assert.equal(await page.$('#failure'), null);
+    assert.deepEqual(errors, []);
+  }
+});
+
+test('a file that does not load puts up which one and what to do', async (t) => {
+  const wasm = await siteFile('kestrin.wasm');
+  const cases = [
+    // The file, what the host sends for it, what the page says of it.
+    [await siteFile('page.js'), { status: 404 }, /did not load/],
+    [await siteFile('host.js'), { status: 500 }, /did not load/],
+    [await siteFile('kestrin.js'), { drop: true }, /did not load/],
+    [await siteFile('console.css'), { status: 404 }, /did not load/],
+    [wasm, { status: 404 }, /the server answered 404 Not Found/],
+    [wasm, { drop: true }, /did not load/],
+    // A host that answers for a missing file with a page of its own.
+    [wasm, { type: 'text/html', body: '<!DOCTYPE html><title>Not here</title>' },
+     /this is not the program's WebAssembly \(the server sent text\/html\)/],
+  ];
+  for (const [file, sent, says] of cases) {
+    const server = await faultyHost(t, (name) => (name === file ? sent : {}));
+    const { page } = await open(t, address(server, 'kestrin.html'));
+    const text = await failure(page);
+    const what = `${file} sent as ${JSON.stringify(sent)}: ${text}`;
+    assert.match(text, /^kestrin could not start\n/, what);
+    assert.ok(text.includes(file), what);
+    assert.match(text, says, what);
+    assert.match(text, /Check the network connection, then reload the page/, what);
+  }
+});
+
+test('a browser without WebAssembly is told so, and what to use', async (t) => {
+  const server = await serveSite(t);
+  const { page } = await open(t, address(server, 'brelmont.html'), { prepare: () => { delete window.WebAssembly; } });
+  const text = await failure(page);
+  assert.match(text, /^brelmont cannot run in this browser\n/);
+  assert.match(text, /This browser lacks WebAssembly\./);
+  assert.match(text, /Open this page in an up-to-date browser/);
+});
+
+test('a program stopped by an error says so on the page, and what to do', async (t) => {
+  const server = await serveSite(t);
+  // The first tone, at the first answer, fails in the browser's audio.
+  const { page } = await open(t, address(server, 'brelmont.html'), {
+    prepare: () => { window.OscillatorNode = class { constructor() { throw new Error('no audio device'); } }; },
+  });
+  await idle(page);
+  await press(page, 'N');
+  await page.keyboard.press('A');
+  const text = await failure(page);
+  assert.match(text, /^brelmont stopped because of an error\n/);
+  assert.match(text, /no audio device/);
+  assert.match(text, /Reload the page to start again/);
+});
+
+test('the pages load the failure messages first, keep every address relative and let only the site\'s own workers run', async () => {
+  const pages = (await readdir(siteRoot)).filter((f) => f.endsWith('.html'));
+  assert.deepEqual(pages.sort(), ['brelmont.html', 'index.html', 'kestrin.html']);
+  const boot = await siteFile('boot.js');
+  for (const name of pages) {
+    const html = await readFile(join(siteRoot, name), 'utf8');
+    const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/)[1];
+    assert.match(policy, /(^|; )worker-src 'self'(;|$)/, name);
+    const head = html.slice(html.indexOf(policy), html.indexOf('</head>'));
+    const first = head.match(/<(script|link rel="(?:stylesheet|modulepreload|preload)")[^>]*>/)[0];
+    assert.ok(first.startsWith(`<script src="${boot}"`), `${name}: first ${first}`);
+    for (const [, url] of html.matchAll(/\b(?:src|href|data-[a-z]+)="([^"]*)"/g))
+      assert.ok(!/^(\/|[a-z]+:)/i.test(url) || url.startsWith('data:'), `${name}: ${url} is not relative`);
+  }
+});
