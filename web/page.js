@@ -1,8 +1,12 @@
 // A program's page: its WebAssembly fetched and compiled while xterm.js and the scripts load, the
 // host for its devices, then the program itself.
-const program = document.body.dataset.program;
-const compiled = WebAssembly.compileStreaming(fetch(`${program}.wasm`));
-const [{ createHost }, { default: start }] = await Promise.all([import('./host.js'), import(`./${program}.js`)]);
+import { compileWasm } from './wasm_module.js';
+
+// The page names its program's files, as the site's assembly renames them.
+const { script, wasm } = document.body.dataset;
+const compiled = compileWasm(wasm);
+const [{ createHost }, { default: start }] =
+  await Promise.all([import('./host.js'), import(new URL(script, document.baseURI).href)]);
 
 // Every run is a fresh instance of the compiled program; the run before stays waiting in its
 // ending, and with nothing left holding it, goes.
