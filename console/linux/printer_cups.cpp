@@ -99,6 +99,7 @@ struct print_state {
     std::condition_variable changed;
     std::deque<std::string> jobs; // reports waiting to be handed over
     bool busy = false;            // a report is being handed over
+    bool writing = false;         // a report has begun and not yet reached its form feed
     bool stop = false;
     int failed = 0;                          // reports the print service did not take
     std::optional<std::string> first_reason; // why the first of them was not
@@ -111,9 +112,10 @@ std::string not_printed_line(std::string_view program, int reports, std::string_
            " not printed: " + std::string(reason);
 }
 
-// What a signal ending the program now would leave unsaid; the state is locked.
+// What an ending now, by a signal or the terminal's loss, would leave unsaid: a report the print
+// service has not taken, from its first byte on. The state is locked.
 void update_exit_note(const print_state& state, std::string_view program) {
-    const int pending = static_cast<int>(state.jobs.size()) + (state.busy ? 1 : 0);
+    const int pending = static_cast<int>(state.jobs.size()) + (state.busy ? 1 : 0) + (state.writing ? 1 : 0);
     if (state.failed + pending == 0) {
         set_exit_note({});
         return;
@@ -171,6 +173,7 @@ public:
 
     void write(std::string_view bytes) override {
         for (char byte : bytes) {
+            if (report_.empty()) begin_report();
             append_printer_byte(report_, byte);
             if (byte == form_feed) submit();
         }
@@ -191,8 +194,17 @@ public:
     }
 
 private:
+    // The user asked for this report: from now on an ending says so until the service has it.
+    void begin_report() {
+        std::lock_guard held(state_->lock);
+        state_->writing = true;
+        update_exit_note(*state_, title_);
+    }
+
+    // The report is whole: to the print service at once.
     void submit() {
         std::lock_guard held(state_->lock);
+        state_->writing = false;
         state_->jobs.push_back(std::move(report_));
         report_.clear();
         update_exit_note(*state_, title_);

@@ -1,10 +1,12 @@
 #include "console/linux/signals.hpp"
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace console {
 namespace {
@@ -27,32 +29,42 @@ volatile sig_atomic_t redraw_wanted = 0;
 
 void wake() {
     char b = 1;
+    // A pipe too full to take the byte wakes the loop already.
     [[maybe_unused]] ssize_t n = ::write(wake_pipe[1], &b, 1);
 }
 
-void install(int sig, void (*handler)(int)) {
+bool install(int sig, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(sig, &action, nullptr);
+    return sigaction(sig, &action, nullptr) == 0;
 }
 
-bool was_ignored(int sig) {
+// Async-signal-safe. Fails only for a signal that cannot be caught, which none here is.
+void set_default(int sig) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    [[maybe_unused]] const int status = sigaction(sig, &action, nullptr);
+}
+
+// The handler in force; SIG_DFL when it cannot be read.
+sighandler_t current_handler(int sig) {
     struct sigaction current {};
-    sigaction(sig, nullptr, &current);
-    return current.sa_handler == SIG_IGN;
+    if (sigaction(sig, nullptr, &current) != 0) return SIG_DFL;
+    return current.sa_handler;
 }
 
 // Gives the terminal back, then lets `sig` do what it would have done had nothing caught it.
 void release_and_raise(int sig) {
     hooks.release();
-    signal(sig, SIG_DFL);
+    set_default(sig);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
+    // Only an invalid request fails; the program must end all the same, as the signal would end it.
+    if (pthread_sigmask(SIG_UNBLOCK, &set, nullptr) != 0 || raise(sig) != 0) _exit(128 + sig);
 }
 
 void on_fatal_signal(int sig) {
@@ -65,8 +77,8 @@ void on_fatal_signal(int sig) {
 
 void on_continue(int) {
     int saved = errno;
-    hooks.reclaim();
-    redraw_wanted = 1;
+    // A terminal that refuses raw modes has gone; the woken loop's next read finds that.
+    if (hooks.reclaim()) redraw_wanted = 1;
     wake();
     errno = saved;
 }
@@ -75,7 +87,7 @@ void on_stop(int sig) {
     int saved = errno;
     release_and_raise(sig);
     // Running again after `fg`; an orphaned process group is never stopped, and takes the terminal
-    // back at once.
+    // back at once. The stop reset the handler to its default: the next Ctrl-Z needs it again.
     on_continue(SIGCONT);
     install(SIGTSTP, on_stop);
     errno = saved;
@@ -88,6 +100,8 @@ void on_resize(int) {
     errno = saved;
 }
 
+std::string system_error(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
 bool is_fault(int sig) {
     for (int fault : fault_signals)
         if (sig == fault) return true;
@@ -96,24 +110,25 @@ bool is_fault(int sig) {
 
 } // namespace
 
-void install_signal_handlers(signal_hooks given) {
+result<void> install_signal_handlers(signal_hooks given) {
     hooks = given;
-    if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) std::abort();
+    if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
+        return failure{system_error("cannot make the pipe that signals wake the program by")};
     for (int sig : fatal_signals)
-        if (!was_ignored(sig)) install(sig, on_fatal_signal);
-    install(SIGTSTP, on_stop);
-    install(SIGCONT, on_continue);
-    install(SIGWINCH, on_resize);
+        if (current_handler(sig) != SIG_IGN && !install(sig, on_fatal_signal))
+            return failure{system_error("cannot handle a signal")};
+    const std::pair<int, void (*)(int)> job_control[] = {
+        {SIGTSTP, on_stop}, {SIGCONT, on_continue}, {SIGWINCH, on_resize}};
+    for (auto [sig, handler] : job_control)
+        if (!install(sig, handler)) return failure{system_error("cannot handle a signal")};
+    return {};
 }
 
 void uninstall_signal_handlers() {
-    for (int sig : job_control_signals) signal(sig, SIG_DFL);
+    for (int sig : job_control_signals) set_default(sig);
     hooks.release();
-    for (int sig : fatal_signals) {
-        struct sigaction current {};
-        sigaction(sig, nullptr, &current);
-        if (current.sa_handler == on_fatal_signal) signal(sig, SIG_DFL);
-    }
+    for (int sig : fatal_signals)
+        if (current_handler(sig) == on_fatal_signal) set_default(sig);
 }
 
 int signal_wake_fd() { return wake_pipe[0]; }
@@ -129,15 +144,18 @@ bool take_redraw_request() {
     return true;
 }
 
+// pthread_sigmask fails only for an invalid request, and these are valid.
 worker_signal_mask::worker_signal_mask() {
     sigset_t blocked;
     sigemptyset(&blocked);
     for (int sig : fatal_signals)
         if (!is_fault(sig)) sigaddset(&blocked, sig);
     for (int sig : job_control_signals) sigaddset(&blocked, sig);
-    pthread_sigmask(SIG_BLOCK, &blocked, &saved_);
+    [[maybe_unused]] const int status = pthread_sigmask(SIG_BLOCK, &blocked, &saved_);
 }
 
-worker_signal_mask::~worker_signal_mask() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+worker_signal_mask::~worker_signal_mask() {
+    [[maybe_unused]] const int status = pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+}
 
 } // namespace console

@@ -6,17 +6,20 @@
 
 #include <csignal>
 
+#include "console/model/result.hpp"
+
 namespace console {
 
-// What the handlers do to the terminal; both must be async-signal-safe.
+// What the handlers do to the terminal; all must be async-signal-safe.
 struct signal_hooks {
     void (*release)();          // back to cooked mode and the main screen; nothing when already released
-    void (*reclaim)();          // raw mode and the alternate screen again; nothing when already raw
+    bool (*reclaim)();          // raw mode and the alternate screen again (false: the terminal refused)
     void (*ending)() = nullptr; // once released, when a signal ends the program: what must still be said
 };
 
-// Installs the handlers. A signal ignored when the program started (nohup, say) stays ignored.
-void install_signal_handlers(signal_hooks hooks);
+// Installs the handlers, or says why it could not. A signal ignored when the program started
+// (nohup, say) stays ignored.
+result<void> install_signal_handlers(signal_hooks hooks);
 
 // Restores the default actions, releasing the terminal while a fatal signal would still restore it.
 void uninstall_signal_handlers();

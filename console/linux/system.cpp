@@ -13,23 +13,32 @@
 
 namespace console {
 
+namespace {
+
+// The exit line for a failure, and status 1.
+int fail(const program_identity& program, const std::string& why) {
+    std::cerr << program.name << ": " << why << '\n';
+    return 1;
+}
+
+} // namespace
+
 int run_on_system(const program_identity& program, int argc, const char* const* argv,
                   const std::function<result<void>(Console&)>& dialogue) {
     if (std::optional<int> status = handle_command_line(program, argc, argv, std::cout, std::cerr)) return *status;
     result<terminal_description> description = describe_this_terminal();
-    if (!description) {
-        std::cerr << program.name << ": " << description.error() << '\n';
-        return 1;
-    }
+    if (!description) return fail(program, description.error());
     exec_launcher launcher(description->glyphs);
-    terminal term(std::move(*description));
+    result<std::unique_ptr<terminal>> term = terminal::take(std::move(*description));
+    if (!term) return fail(program, term.error());
     std::unique_ptr<speaker_device> speaker = open_speaker();
     std::unique_ptr<printer_device> printer = open_printer(program.name);
-    Console con(devices{term, term, *speaker, *printer, launcher});
+    Console con(devices{**term, **term, *speaker, *printer, launcher});
     if (const result<void> ended = dialogue(con); !ended) {
-        term.restore();
-        std::cerr << program.name << ": " << ended.error() << '\n';
-        return 1;
+        const std::optional<std::string> not_printed = printer->finish();
+        (*term)->restore();
+        if (not_printed) std::cerr << *not_printed << '\n';
+        return fail(program, ended.error());
     }
     con.start_program(return_program);
 }

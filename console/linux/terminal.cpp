@@ -39,21 +39,33 @@ void write_raw(const char* bytes, std::size_t length) {
     }
 }
 
-// Async-signal-safe: only write and tcsetattr.
+// Async-signal-safe: tcsetattr, again when a signal interrupts it.
+bool set_modes(const termios& modes) {
+    while (tcsetattr(state.in_fd, TCSADRAIN, &modes) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+// Async-signal-safe: only write and tcsetattr. The page is cleared before the main screen comes
+// back (the giving-back sequence), so a terminal that ignores the alternate screen is left clean.
 void leave_raw_mode() {
     if (!state.raw_active) return;
     write_raw(state.leave.data(), state.leave.size());
-    tcsetattr(state.in_fd, TCSADRAIN, &state.original);
+    // Modes that cannot be set back belong to a terminal that has gone: nothing is left to mend.
+    if (!set_modes(state.original)) return;
     state.raw_active = 0;
 }
 
-// Async-signal-safe: only write and tcsetattr.
-void enter_raw_mode() {
-    if (state.raw_active) return;
-    tcsetattr(state.in_fd, TCSADRAIN, &state.raw);
+// Async-signal-safe: only write and tcsetattr; false when the terminal refuses raw modes.
+bool take_raw_mode() {
+    if (state.raw_active) return true;
+    if (!set_modes(state.raw)) return false;
     write_raw(state.enter.data(), state.enter.size());
     state.raw_active = 1;
+    return true;
 }
+
+std::string system_error(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 void window_size(int& rows, int& columns) {
     winsize ws{};
@@ -85,20 +97,30 @@ int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
 } // namespace
 
 terminal::terminal(terminal_description description)
-    : description_(std::move(description)), renderer_(description_), decoder_(description_.keys) {
-    state.enter = taking_sequence(description_);
-    state.leave = giving_back_sequence(description_);
-    tcgetattr(state.in_fd, &state.original);
+    : description_(std::move(description)), renderer_(description_), decoder_(description_.keys) {}
+
+result<std::unique_ptr<terminal>> terminal::take(terminal_description description) {
+    if (tcgetattr(state.in_fd, &state.original) != 0) return failure{system_error("cannot read the terminal's modes")};
     state.raw = state.original;
     state.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     state.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     state.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     state.raw.c_cc[VMIN] = 1;
     state.raw.c_cc[VTIME] = 0;
-    install_signal_handlers({leave_raw_mode, enter_raw_mode, write_exit_note});
-    enter_raw_mode();
-    active_ = true;
-    window_size(rows_, columns_);
+    state.enter = taking_sequence(description);
+    state.leave = giving_back_sequence(description);
+    std::unique_ptr<terminal> taken(new terminal(std::move(description)));
+    if (const result<void> handled = install_signal_handlers({leave_raw_mode, take_raw_mode, write_exit_note});
+        !handled)
+        return failure{handled.error()};
+    if (!take_raw_mode()) {
+        const std::string why = system_error("cannot set the terminal's modes");
+        uninstall_signal_handlers();
+        return failure{why};
+    }
+    taken->active_ = true;
+    window_size(taken->rows_, taken->columns_);
+    return taken;
 }
 
 terminal::~terminal() { restore(); }
@@ -119,8 +141,9 @@ void terminal::present(const screen& page, bool bell) {
     if (!out.empty()) write_all(out);
     // The page is back: keys typed under the notice and still unread (during a pause) answer nothing.
     if (notice_shown && renderer_.page_fits()) {
-        tcflush(state.in_fd, TCIFLUSH);
         decoder_.clear();
+        // Only a terminal that has gone cannot be flushed; the next read finds that.
+        if (tcflush(state.in_fd, TCIFLUSH) != 0) return;
     }
 }
 
@@ -166,6 +189,8 @@ void terminal::sleep_until(time_point when) {
 
 void terminal::end_without_terminal() {
     restore();
+    // A report the print service has not had is said to be lost, as at any other ending.
+    write_exit_note();
     std::_Exit(1);
 }
 

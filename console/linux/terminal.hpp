@@ -11,13 +11,16 @@
 #include "console/model/keys.hpp"
 #include "console/model/palette.hpp"
 #include "console/model/renderer.hpp"
+#include "console/model/result.hpp"
 #include "console/model/terminal_description.hpp"
 
 namespace console {
 
 class terminal final : public terminal_device, public clock_device {
 public:
-    explicit terminal(terminal_description description);
+    // Takes the terminal on standard input and output: raw modes, the signal handlers, the
+    // alternate screen; or why it cannot be taken.
+    static result<std::unique_ptr<terminal>> take(terminal_description description);
     ~terminal() override;
     terminal(const terminal&) = delete;
     terminal& operator=(const terminal&) = delete;
@@ -33,6 +36,8 @@ public:
     void sleep_until(time_point when) override;
 
 private:
+    explicit terminal(terminal_description description);
+
     // Waits for input or a signal until `deadline` (forever when empty); false on timeout.
     bool wait_for_input(std::optional<time_point> deadline);
     void read_input();

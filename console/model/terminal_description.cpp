@@ -19,9 +19,8 @@ std::string taking_sequence(const terminal_description& d) {
 
 std::string giving_back_sequence(const terminal_description& d) {
     std::string out = d.glyphs.line_drawing ? d.leave_line_drawing : std::string();
-    out += d.reset_attributes + d.default_colours + d.show_cursor + d.autowrap_on;
-    out += d.leave_alternate_screen.empty() ? d.clear_screen : d.leave_alternate_screen;
-    return out;
+    out += d.reset_attributes + d.default_colours + d.clear_screen + d.show_cursor + d.autowrap_on;
+    return out + d.leave_alternate_screen;
 }
 
 } // namespace console

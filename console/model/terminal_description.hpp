@@ -97,9 +97,10 @@ struct terminal_description {
 // the line-drawing set made ready where glyphs use it.
 std::string taking_sequence(const terminal_description& d);
 
-// Giving it back: plain pen and the terminal's own colours, cursor shown, autowrap on, and the
-// main screen; a terminal without an alternate screen is cleared instead, so the page is not
-// left behind. A signal may end a frame halfway, in the line-drawing set: that is left first.
+// Giving it back: plain pen and the terminal's own colours, the page cleared while still on the
+// alternate screen (a terminal without one, or one that ignores it, is left clean too), cursor
+// shown, autowrap on, and the main screen. A signal may end a frame halfway, in the line-drawing
+// set: that is left first.
 std::string giving_back_sequence(const terminal_description& d);
 
 } // namespace console

@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "console/linux/exit_note.hpp"
 #include "console/linux/printer.hpp"
 #include "tests/devices/print_service.hpp"
 #include "tests/devices/scoped_environment.hpp"
@@ -78,6 +79,30 @@ TEST_F(PrinterOnCups, ReportLandsAsOneUtf8TextJob) {
     EXPECT_EQ(jobs[0].queue, "lp1");
     EXPECT_EQ(jobs[0].title, "kestrin");
     EXPECT_EQ(cups.printout("lp1"), report_utf8);
+}
+
+namespace {
+
+// The line an ending by a signal would write, as it stands now.
+std::string exit_note_now() {
+    stderr_capture errors;
+    console::write_exit_note();
+    return errors.release();
+}
+
+} // namespace
+
+TEST_F(PrinterOnCups, AnEndingSaysSoFromTheReportsFirstByteUntilTheServiceHasIt) {
+    console::set_exit_note({});
+    auto printer = console::open_printer("kestrin");
+    EXPECT_EQ(exit_note_now(), "") << "no report begun";
+    printer->write("  Your interests\r\n");
+    EXPECT_EQ(exit_note_now(),
+              "kestrin: 1 report was not printed: the program was ended before the print service had it\n");
+    printer->write("\f");
+    EXPECT_EQ(printer->finish(), std::nullopt);
+    ASSERT_EQ(cups.wait_for_completed(1, 5s).size(), 1u);
+    EXPECT_EQ(exit_note_now(), "") << "printed: nothing left to say";
 }
 
 TEST_F(PrinterOnCups, EachReportIsAJobOfItsOwn) {

@@ -7,8 +7,9 @@ namespace {
 
 session_options options_for(const std::string& program, const return_stub& stub,
                             const std::vector<std::string>& device_environment, const run_settings& settings) {
-    session_options options{stub.wrap(program), {"PATH=" + stub.path_variable()}, settings.rows,
-                            settings.columns,   settings.stderr_to_pipe,          settings.job_control};
+    session_options options{stub.wrap(program),    {"PATH=" + stub.path_variable()}, settings.rows,
+                            settings.columns,      settings.stderr_to_pipe,          settings.job_control,
+                            settings.leads_session};
     auto is_home = [](const std::string& entry) { return entry.starts_with("HOME="); };
     if (std::none_of(device_environment.begin(), device_environment.end(), is_home))
         options.environment.push_back("HOME=" + stub.directory());

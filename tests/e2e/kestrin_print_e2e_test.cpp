@@ -15,11 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testing/proc_figures.hpp"
 #include "tests/devices/print_service.hpp"
 #include "tests/devices/temp_folder.hpp"
 #include "tests/e2e/binary_run.hpp"
 #include "tests/e2e/kept_output.hpp"
 #include "tests/e2e/kestrin_answers.hpp"
+#include "tests/e2e/reliability_run.hpp"
 
 namespace e2e {
 namespace {
@@ -314,6 +316,89 @@ TEST(KestrinPrinting, EndedByASignalAfterAReportWasDueItStillSaysItWasNotPrinted
             << message;
         EXPECT_FALSE(run.stub.modes_at_return());
     }
+}
+
+} // namespace
+} // namespace e2e
+
+namespace e2e {
+namespace {
+
+struct ending {
+    const char* name;
+    std::string key; // typed; else `sig` is sent, or, with neither, the line drops
+    int sig = 0;
+};
+const ending endings[] = {
+    {"Ctrl-C", "\x03"}, {"Ctrl-\\", "\x1c"}, {"SIGTERM", "", SIGTERM}, {"SIGHUP", "", SIGHUP}, {"hang-up", ""},
+};
+
+void end_with(pty_session& p, const ending& e) {
+    if (!e.key.empty())
+        p.send(e.key);
+    else if (e.sig)
+        p.signal(e.sig);
+    else
+        p.hang_up();
+}
+
+// Every ending on the first results page after "Y": the report has begun and cannot reach the
+// print service any more, and standard error says so.
+TEST(KestrinPrinting, EveryEndingBeforeTheServiceHasTheReportSaysItWasNotPrinted) {
+    forbid_core_files();
+    const key_script to_page_1 = questionnaire_script(ratings_for(just_above_75(sex::male))) +
+                                 key_script{{9, 7, "PLEASE ENTER YOUR SEX: (M/F):", "m"},
+                                            {2, 1, "Output results to printer? <Y/N> ", "y"},
+                                            {23, 1, "TYPE C TO CONTINUE", ""}};
+    printing_service service;
+    std::vector<std::future<std::string>> runs;
+    for (const ending& e : endings)
+        runs.push_back(std::async(std::launch::async, [&] {
+            SCOPED_TRACE(e.name);
+            const bool line_drops = e.key.empty() && !e.sig;
+            binary_run run(KESTRIN_BINARY, service.cups.environment(),
+                           {.stderr_to_pipe = true, .leads_session = line_drops});
+            dialogue d(run.session);
+            if (!d.follow(to_page_1)) return std::string("page 1 never came");
+            end_with(run.session, e);
+            EXPECT_TRUE(run.session.wait_until([&] { return run.session.exited(); }));
+            EXPECT_FALSE(run.stub.modes_at_return());
+            return run.session.error_output();
+        }));
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].get(),
+                  "kestrin: 1 report was not printed: the program was ended before the print service had it\n")
+            << endings[i].name;
+    EXPECT_TRUE(service.cups.jobs(false).empty());
+}
+
+// Printed, then ended by Ctrl-C at the menu: nothing is left to say.
+TEST(KestrinPrinting, CtrlCOnceTheReportIsPrintedSaysNothing) {
+    const ratings answers = ratings_for(just_above_75(sex::male));
+    printing_service service;
+    binary_run run(KESTRIN_BINARY, service.cups.environment(), {.stderr_to_pipe = true});
+    pty_session& p = run.session;
+    dialogue d(p);
+    ASSERT_TRUE(d.follow(questionnaire_script(answers) + key_script{{9, 7, "PLEASE ENTER YOUR SEX: (M/F):", ""}}));
+    const std::vector<pid_t> before = proc::threads(p.pid());
+    key_script rest = results(sex::male, true);
+    p.send(rest.front().keys);
+    rest.erase(rest.begin());
+    ASSERT_TRUE(d.follow(rest + key_script{{23, 1, "Enter choice: ", ""}}));
+    ASSERT_EQ(service.cups.wait_for_completed(1, printout_patience).size(), 1u);
+    // The printer's thread, the one begun since the sex question, has handed the report over and
+    // waits for the next one.
+    std::vector<pid_t> printer;
+    for (pid_t tid : proc::threads(p.pid()))
+        if (std::find(before.begin(), before.end(), tid) == before.end()) printer.push_back(tid);
+    ASSERT_EQ(printer.size(), 1u);
+    ASSERT_TRUE(p.wait_until([&] {
+        return proc::file_text(p.pid(), "task/" + std::to_string(printer[0]) + "/wchan").starts_with("futex");
+    }));
+    p.send("\x03");
+    ASSERT_TRUE(p.wait_for_exit());
+    ASSERT_TRUE(WIFSIGNALED(p.wait_status())) << p.wait_status();
+    EXPECT_EQ(p.error_output(), "");
 }
 
 } // namespace

@@ -32,6 +32,7 @@ struct run_settings {
     int columns = 80;
     bool stderr_to_pipe = false;
     bool job_control = true;
+    bool leads_session = false; // as a login does: the program hears SIGHUP when the line drops
 };
 
 // The title screen's question, the last text drawn on it.

@@ -255,15 +255,17 @@ TEST(TerminalDescription, TakingTheTerminalAndGivingItBack) {
         const char* taking;
         const char* giving_back;
     } cases[] = {
+        // The page cleared before the main screen comes back: a terminal that ignores the
+        // alternate screen keeps no page either.
         {"xterm-256color", utf8(), "\x1b[?1049h\x1b[22;0;0t\x1b[?7l\x1b[?25l",
-         "\x1b(B\x1b[m\x1b[39;49m\x1b[?12l\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0;0t"},
-        // No alternate screen: cleared instead, so the page is not left behind.
-        {"linux", utf8(), "\x1b[?7l\x1b[?25l\x1b[?1c", "\x1b[m\x0f\x1b[39;49m\x1b[?25h\x1b[?0c\x1b[?7h\x1b[H\x1b[J"},
+         "\x1b(B\x1b[m\x1b[39;49m\x1b[H\x1b[2J\x1b[?12l\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0;0t"},
+        // No alternate screen: cleared all the same, so the page is not left behind.
+        {"linux", utf8(), "\x1b[?7l\x1b[?25l\x1b[?1c", "\x1b[m\x0f\x1b[39;49m\x1b[H\x1b[J\x1b[?25h\x1b[?0c\x1b[?7h"},
         // Line drawing made ready and left first; no autowrap switch.
         {"screen", latin1(), "\x1b[?1049h\x1b[?25l\x1b(B\x1b)0",
-         "\x0f\x1b[m\x0f\x1b[39;49m\x1b[34h\x1b[?25h\x1b[?1049l"},
+         "\x0f\x1b[m\x0f\x1b[39;49m\x1b[H\x1b[J\x1b[34h\x1b[?25h\x1b[?1049l"},
         // No colour, no cursor visibility, no padding.
-        {"vt100", latin1(), "\x1b[?7l\x1b(B\x1b)0", "\x0f\x1b[m\x0f\x1b[?7h\x1b[H\x1b[J"},
+        {"vt100", latin1(), "\x1b[?7l\x1b(B\x1b)0", "\x0f\x1b[m\x0f\x1b[H\x1b[J\x1b[?7h"},
     };
     for (const auto& c : cases) {
         const terminal_description d = described(c.term, nullptr, nullptr, c.codeset);
