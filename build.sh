@@ -118,18 +118,10 @@ build_web() {
     [ -f build-web/CMakeCache.txt ] ||
         emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DWARNINGS_AS_ERRORS=ON >/dev/null
     cmake --build build-web --parallel
-    local site=build-web/site xterm=node_modules/@xterm/xterm
-    rm -rf "$site"
-    mkdir -p "$site"
-    cp web/index.html web/*.css web/*.js "$site/"
-    # Both program pages from one template.
-    sed 's/@PROGRAM@/kestrin/g; s/@SUMMARY@/a vocational interest inventory/' web/program.html.in >"$site/kestrin.html"
-    sed 's/@PROGRAM@/brelmont/g; s/@SUMMARY@/a history quiz/' web/program.html.in >"$site/brelmont.html"
-    cp build-web/bin/kestrin.js build-web/bin/kestrin.wasm build-web/bin/brelmont.js build-web/bin/brelmont.wasm "$site/"
-    cp "$xterm/css/xterm.css" "$site/"
-    # Its source map is not shipped, so nothing points at one.
-    sed '/^\/\/# sourceMappingURL=/d' "$xterm/lib/xterm.mjs" >"$site/xterm.mjs"
-    echo "web edition: $site/"
+    # The pages, scripts and stylesheets of web/ with everything the build made, files named for
+    # their content; and xterm.js.
+    local xterm=node_modules/@xterm/xterm
+    node web/build_site.mjs build-web build-web/site "$xterm/css/xterm.css" "$xterm/lib/xterm.mjs"
 }
 
 # The browser tests of the web edition, against the native programs on scripted devices.

@@ -8,7 +8,8 @@ import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-export const site = join(root, 'build-web', 'site');
+// The assembled site: the suite's own, or another one (WEB_SITE).
+export const site = process.env.WEB_SITE ?? join(root, 'build-web', 'site');
 
 // The PC's 16 colours, as a colour adapter shows them.
 export const cga = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
@@ -68,6 +69,9 @@ export async function openProgram(env, path, options = {}) {
   });
   await page.goto(env.base + path);
   await idle(page);
+  // The browser stores the site for use offline once the page is up; that is over before a test
+  // counts the requests of the page itself.
+  await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 60000 });
   return { page, context, seen };
 }
 

@@ -10,10 +10,8 @@ import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { buildSite } from '../build_site.mjs';
 import { serve } from '../serve.mjs';
-import { findChromium, idle, press, runAgainstNative, site } from './harness.mjs';
+import { findChromium, idle, press, runAgainstNative, site as siteRoot } from './harness.mjs';
 
-// The site to check: the suite's own, or another assembled one.
-const siteRoot = process.env.WEB_SITE ?? site;
 const web = fileURLToPath(new URL('..', import.meta.url));
 let browser;
 let scratch;
@@ -140,11 +138,18 @@ test('after one visit, both programs start, run and reload with the network gone
   assert.deepEqual((await runAgainstNative(page, 'brelmont', ['N', 'A', 'Space'], { mono: true })).problems, []);
   await page.goto(address(server, base));
   assert.equal(await page.textContent('h1'), 'kestrin and brelmont');
+  assert.match((await page.textContent('main')).replace(/\s+/g, ' '),
+               /The browser keeps one thing: a copy of this site's own files .* It never keeps an answer, and there is no cookie/);
+  // And so it is: the answers given are nowhere.
+  assert.deepEqual(await context.cookies(), []);
+  assert.deepEqual(await page.evaluate(async () => [localStorage.length, sessionStorage.length, (await indexedDB.databases()).length]),
+                   [0, 0, 0]);
   assert.equal(await page.$('#failure'), null);
   assert.deepEqual(errors, []);
 });
 
-test('a new build is taken at the next visit, whole, and the old one is dropped', async (t) => {
+// Bounded: a new worker that never takes over would be waited for without end.
+test('a new build is taken at the next visit, whole, and the old one is dropped', { timeout: 120000 }, async (t) => {
   // A site of one page whose stylesheet changes from one build to the next.
   const source = join(scratch, 'source');
   const build = join(scratch, 'no-programs');
