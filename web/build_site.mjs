@@ -64,7 +64,7 @@ const withoutSourceMap = (text) => text.replace(/^(\/\/|\/\*)# sourceMappingURL=
 
 // The site as it is written out: files renamed for their content with the references to them
 // rewritten, and the service worker with the build and the list.
-export function assemble(files) {
+function assemble(files) {
   const keepsName = (name) => extname(name) === '.html' || name === serviceWorker;
   const text = new Map();
   for (const [name, { data }] of files)
@@ -78,7 +78,7 @@ export function assemble(files) {
   const settle = (name) => {
     if (final.has(name)) return;
     if (settling.includes(name))
-      throw new Error(`${[...settling, name].join(' -> ')}: files that refer to each other cannot be named for their content`);
+      throw new Error(`${[...settling.slice(settling.indexOf(name)), name].join(' -> ')}: files that refer to each other cannot be named for their content`);
     settling.push(name);
     const used = uses(name);
     for (const other of used) settle(other);

@@ -108,6 +108,72 @@ function onlyCacheOf(page, build) {
   }, build);
 }
 
+test('each file is named for its content and for the names it refers to, and every reference follows', async () => {
+  const pages = join(scratch, 'assembly');
+  const build = join(scratch, 'assembly-build');
+  await mkdir(pages, { recursive: true });
+  await mkdir(join(build, 'bin'), { recursive: true });
+  const sources = {
+    'index.html': '<link rel="stylesheet" href="look.css"><a href="kestrin.html">kestrin</a>',
+    'program.html.in': '<title>@PROGRAM@: @SUMMARY@</title><script type="module" src="main.js"></script>' +
+                       '<body data-script="@PROGRAM@.js" data-wasm="@PROGRAM@.wasm">',
+    'main.js': "import { b } from './part.js';\n// See web/part.js; part.json is another file.\nfetch('font.bin');\n",
+    'part.js': 'export const b = 1;\n//# sourceMappingURL=part.js.map\n',
+    'look.css': '@font-face { src: url(face.woff2); } a { background: url("part.js"); }',
+    'face.woff2': 'binary',
+    'service-worker.js': "const build = '@BUILD@';\nconst files = ['@FILES@'];\n",
+    'serve.mjs': 'a Node tool, not for the site',
+  };
+  for (const [name, text] of Object.entries(sources)) await writeFile(join(pages, name), text);
+  await writeFile(join(build, 'bin', 'kestrin.js'), "wasmBinaryFile = 'kestrin.wasm';");
+  await writeFile(join(build, 'bin', 'kestrin.wasm'), 'program');
+  await writeFile(join(build, 'bin', 'font.bin'), 'glyphs');
+  const out = join(scratch, 'assembled');
+  const assemble = async () => {
+    const { build: id } = await buildSite({ web: pages, build, site: out });
+    const names = await readdir(out);
+    // The name in the site of the file that was `original`.
+    const name = (original) => {
+      const dot = original.indexOf('.');
+      const pattern = new RegExp(`^${original.slice(0, dot)}\\.[0-9a-f]{10}\\${original.slice(dot)}$`);
+      return names.find((n) => pattern.test(n)) ?? original;
+    };
+    const read = (original) => readFile(join(out, name(original)), 'utf8');
+    return { id, names, name, read };
+  };
+
+  const first = await assemble();
+  const { name } = first;
+  assert.deepEqual(first.names.map((n) => n.replace(/\.[0-9a-f]{10}\./, '.#.')).sort(), [
+    'face.#.woff2', 'font.#.bin', 'index.html', 'kestrin.#.js', 'kestrin.#.wasm', 'kestrin.html', 'look.#.css', 'main.#.js',
+    'part.#.js', 'service-worker.js']);
+  assert.equal(await first.read('main.js'),
+               `import { b } from './${name('part.js')}';\n// See web/part.js; part.json is another file.\nfetch('${name('font.bin')}');\n`);
+  assert.equal(await first.read('part.js'), 'export const b = 1;\n\n', 'no source map named');
+  assert.equal(await first.read('look.css'), `@font-face { src: url(${name('face.woff2')}); } a { background: url("${name('part.js')}"); }`);
+  assert.equal(await first.read('index.html'), `<link rel="stylesheet" href="${name('look.css')}"><a href="kestrin.html">kestrin</a>`);
+  assert.equal(await first.read('kestrin.html'),
+               `<title>kestrin: a vocational interest inventory</title><script type="module" src="${name('main.js')}"></script>` +
+               `<body data-script="${name('kestrin.js')}" data-wasm="${name('kestrin.wasm')}">`);
+  assert.equal(await first.read('kestrin.js'), `wasmBinaryFile = '${name('kestrin.wasm')}';`);
+  const listed = first.names.filter((n) => n !== 'service-worker.js').sort();
+  assert.equal(await first.read('service-worker.js'), `const build = "${first.id}";\nconst files = ${JSON.stringify(listed)};\n`);
+
+  // A change deep down renames that file and every file that leads to it, and no other.
+  await writeFile(join(pages, 'part.js'), 'export const b = 2;\n');
+  const second = await assemble();
+  assert.deepEqual(first.names.filter((n) => !second.names.includes(n)).map((n) => n.split('.')[0]).sort(), ['look', 'main', 'part']);
+  assert.notEqual(second.id, first.id);
+
+  // Files that refer to each other cannot be named for each other's names.
+  await writeFile(join(pages, 'part.js'), "import './main.js';\n");
+  await assert.rejects(buildSite({ web: pages, build, site: out }), { message: /^part\.js -> main\.js -> part\.js: files that refer to each other/ });
+  await writeFile(join(pages, 'part.js'), 'export const b = 1;\n');
+  // One name for two files.
+  await writeFile(join(build, 'bin', 'look.css'), 'a {}');
+  await assert.rejects(buildSite({ web: pages, build, site: out }), { message: /^two files for look\.css in the site/ });
+});
+
 test('after one visit, both programs start, run and reload with the network gone, under any path', async (t) => {
   // A school's server with the site two folders down, and a file of its own beside it.
   const root = join(scratch, 'host');
