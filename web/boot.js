@@ -94,11 +94,12 @@
     return;
   }
 
-  // A failed script or stylesheet is an error event on its element, which does not bubble.
+  // A failed script or stylesheet is an error event on its element, which does not bubble. An
+  // error event without an error is a notice, such as a ResizeObserver's, and harms nothing.
   window.addEventListener('error', function (event) {
     var target = event.target;
-    if (target && target !== window && target.nodeType === 1) fileFailed(fileName(target.src || target.href));
-    else failed(event.error || event.message);
+    if (target && (target.tagName === 'SCRIPT' || target.tagName === 'LINK')) fileFailed(fileName(target.src || target.href));
+    else if (event.error) failed(event.error);
   }, true);
   window.addEventListener('unhandledrejection', function (event) { failed(event.reason); });
 

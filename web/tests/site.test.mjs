@@ -308,7 +308,16 @@ test('a program stopped by an error says so on the page, and what to do', async 
     prepare: () => { window.OscillatorNode = class { constructor() { throw new Error('no audio device'); } }; },
   });
   await idle(page);
+  // Neither a notice without an error nor a picture that does not load is a failure.
+  await page.evaluate(() => {
+    window.dispatchEvent(new ErrorEvent('error', { message: 'ResizeObserver loop completed with undelivered notifications.' }));
+    const picture = document.createElement('img');
+    picture.src = 'missing.png';
+    document.body.append(picture);
+    return new Promise((resolve) => { picture.onerror = resolve; });
+  });
   await press(page, 'N');
+  assert.equal(await page.$('#failure'), null);
   await page.keyboard.press('A');
   const text = await failure(page);
   assert.match(text, /^brelmont stopped because of an error\n/);
