@@ -18,9 +18,10 @@ run_packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev lib
 test_packages=(dpkg-dev libgtest-dev libvterm-dev cups cups-client cups-bsd clang libclang-rt-14-dev
                valgrind lintian devscripts screen tmux locales clang-format git)
 fuzz_seconds=${FUZZ_SECONDS:-30}
-# The web edition: Debian's emscripten, and npm packages pinned by package-lock.json.
-web_packages=(cmake ninja-build emscripten node-acorn)
-web_test_packages=(chromium)
+# The web edition: Debian's emscripten and the PC font the display is made from; the browser
+# tests' npm packages are pinned by package-lock.json.
+web_packages=(cmake ninja-build emscripten node-acorn fonts-pc)
+web_test_packages=(chromium firefox-esr)
 
 # install_missing PACKAGE...
 install_missing() {
@@ -109,7 +110,7 @@ install_npm_packages() {
     [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund
 }
 
-# The web edition in build-web/, and the site from it: pages, scripts, WebAssembly, xterm.js.
+# The web edition in build-web/, and the site from it: pages, scripts, WebAssembly, the font.
 build_web() {
     install_missing "${web_packages[@]}"
     install_npm_packages
@@ -119,9 +120,8 @@ build_web() {
         emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DWARNINGS_AS_ERRORS=ON >/dev/null
     cmake --build build-web --parallel
     # The pages, scripts and stylesheets of web/ with everything the build made, files named for
-    # their content; and xterm.js.
-    local xterm=node_modules/@xterm/xterm
-    node web/build_site.mjs build-web build-web/site "$xterm/css/xterm.css" "$xterm/lib/xterm.mjs"
+    # their content.
+    node web/build_site.mjs build-web build-web/site
 }
 
 # The browser tests of the web edition, against the native programs on scripted devices.

@@ -1,87 +1,186 @@
-// The PC screen in xterm.js: 80 x 25, the renderer's own bytes, scaled to the window at 4:3.
-import { Terminal } from './xterm.mjs';
+// The PC screen on a canvas: the page model's cells in the PC's 9 x 16 text-mode font, scaled by
+// whole device pixels where the window allows, inside the 4:3 screen in its border colour.
+import { glyphs } from './font.js';
+import { cell_height, cell_width, chooseScale, columns, rows, screenLayout, text_height, text_width }
+  from './screen_layout.js';
 
-const columns = 80;
-const rows = 25;
+// The PC's 16 colours, as a colour adapter shows them.
 const cga = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
              '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
-// Autowrap off, so the bottom-right cell can be written; the cursor stays hidden until placed.
-const start_sequence = '\x1b[?7l\x1b[?25l';
+// The window around the screen.
+const surround = '#000000';
+// The VGA's underline cursor, on scan lines 13 and 14 of each cell, in the cell's foreground.
+const cursor_lines = [13, 14];
 const cursor_blink_ms = 500;
-const font_family = '"DejaVu Sans Mono", "Liberation Mono", "Courier New", monospace';
 
-// The largest font size whose line is `row_pixels` high. The browser rounds the font's ascent
-// and descent to whole pixels each and stacks them into the line; the box-drawing glyphs span
-// the unrounded ones, so at this size they fill the row to within a fraction of a pixel.
-function fontSizeFor(row_pixels) {
-  // Measured large, as the metrics come in whole pixels; a margin for what that leaves out.
-  const measured_size = 2048;
-  const margin = 0.05;
-  const context = document.createElement('canvas').getContext('2d');
-  context.font = `${measured_size}px ${font_family}`;
-  const metrics = context.measureText('\u2551');
-  // A browser without the font's metrics gets a line of 1.2 em, the usual one.
-  const ascent = (metrics.fontBoundingBoxAscent ?? 0.96 * measured_size) / measured_size;
-  const descent = (metrics.fontBoundingBoxDescent ?? 0.24 * measured_size) / measured_size;
-  const line = (size) => Math.round(ascent * size) + Math.round(descent * size);
-  let size = (row_pixels + 1) / (ascent + descent);
-  while (size > 1 && line(size + margin) > row_pixels) size -= 0.01;
-  return size;
+// The font as 16 rows of 9 bits a glyph.
+function decodeFont() {
+  const bytes = Uint8Array.from(atob(glyphs), (c) => c.charCodeAt(0));
+  const font = new Uint16Array(bytes.length / 2);
+  for (let i = 0; i < font.length; ++i) font[i] = bytes[2 * i] | (bytes[2 * i + 1] << 8);
+  return font;
 }
 
-export function createDisplay(element, frame, controls) {
-  const rowPixels = () => Math.max(1, Math.floor(Math.min(frame.clientHeight, frame.clientWidth * 3 / 4) / rows));
-  let fitted_rows = rowPixels();
-  const terminal = new Terminal({
-    cols: columns, rows, scrollback: 0, fontSize: fontSizeFor(fitted_rows), lineHeight: 1, fontFamily: font_family,
-    cursorStyle: 'underline', cursorBlink: false, cursorInactiveStyle: 'underline',
-    drawBoldTextInBrightColors: false, allowTransparency: false,
-    theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa', cursorAccent: '#000000' },
-  });
-  terminal.open(element);
-  terminal.write(start_sequence);
-  // The cursor blinks by a class switched twice a second: xterm.js's own blink is a CSS animation,
-  // which keeps the browser drawing every frame, so a key's frame would wait for the next tick.
-  setInterval(() => element.classList.toggle('cursor-off'), cursor_blink_ms);
+// A colour as the canvas's pixel buffer holds it, whatever the machine's byte order.
+function pixelOf(hex) {
+  const value = parseInt(hex.slice(1), 16);
+  return new Uint32Array(Uint8Array.of(value >> 16, (value >> 8) & 255, value & 255, 255).buffer)[0];
+}
 
-  // The 80 x 25 grid in the largest 4:3 box of whole-pixel rows the window holds. The rows are
-  // the font's own, so only the width is stretched: a row scaled to end inside a pixel, or
-  // glyphs short of their row, would leave faint seams across the lines of a box.
-  function fit() {
-    const room_width = frame.clientWidth;
-    const room_height = frame.clientHeight;
-    const row_pixels = rowPixels();
-    if (row_pixels !== fitted_rows) {
-      fitted_rows = row_pixels;
-      terminal.options.fontSize = fontSizeFor(row_pixels);
-    }
-    const screen = element.querySelector('.xterm-screen');
-    const width = screen.offsetWidth;
-    const height = screen.offsetHeight;
-    if (!width || !height) return;
-    const box_height = row_pixels * rows;
-    const box_width = box_height * 4 / 3;
-    const left = Math.round((room_width - box_width) / 2);
-    const top = Math.round((room_height - box_height) / 2);
-    element.style.transform =
-      `translate(${left}px, ${top}px) scale(${box_width / width}, ${box_height / height})`;
+// Blanks in 7 on 0, the colours a PC starts in.
+function blankCells() {
+  const cells = new Uint8Array(2 * columns * rows);
+  for (let i = 0; i < columns * rows; ++i) {
+    cells[2 * i] = 32;
+    cells[2 * i + 1] = 7;
   }
-  new ResizeObserver(fit).observe(frame);
-  new ResizeObserver(fit).observe(element);
-  fit();
+  return cells;
+}
+
+// `canvas` fills the room the screen is shown in. `placed` gets the screen's and the
+// text's rectangles in CSS pixels, relative to the room, whenever they move.
+export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
+  const font = decodeFont();
+  const palette = cga.map(pixelOf);
+  // The text at one device pixel a font pixel; the canvas shows it scaled.
+  const source = document.createElement('canvas');
+  source.width = text_width;
+  source.height = text_height;
+  const sourceContext = source.getContext('2d');
+  const image = sourceContext.createImageData(text_width, text_height);
+  const pixels = new Uint32Array(image.data.buffer);
+  const context = canvas.getContext('2d', { alpha: false });
+
+  let cells = blankCells();
+  let cursor = null;
+  let border = 0;
+  let cursorOn = true;
+  let layout = null;
+  let scale = 1;
+
+  function paintCell(index) {
+    const glyph = cells[2 * index];
+    const attribute = cells[2 * index + 1];
+    const fg = palette[attribute & 15];
+    const bg = palette[attribute >> 4];
+    const row = Math.floor(index / columns);
+    const column = index % columns;
+    const lit = cursorOn && cursor && cursor.row === row + 1 && cursor.column === column + 1;
+    for (let line = 0; line < cell_height; ++line) {
+      const bits = lit && cursor_lines.includes(line) ? 0x1ff : font[glyph * cell_height + line];
+      let at = (row * cell_height + line) * text_width + column * cell_width;
+      for (let dot = 0; dot < cell_width; ++dot) pixels[at++] = (bits >> dot) & 1 ? fg : bg;
+    }
+  }
+
+  // Rows `first` to `last` (from 0) of the text onto the canvas, as the source holds them.
+  function drawRows(first, last) {
+    if (!layout) return;
+    sourceContext.putImageData(image, 0, 0, 0, first * cell_height, text_width, (last - first + 1) * cell_height);
+    context.imageSmoothingEnabled = scale < 1;
+    const { text, rowTops } = layout;
+    for (let r = first; r <= last; ++r)
+      context.drawImage(source, 0, r * cell_height, text_width, cell_height, text.x, rowTops[r], text.width, rowTops[r + 1] - rowTops[r]);
+  }
+
+  function drawAll() {
+    if (!layout) return;
+    context.fillStyle = surround;
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.fillStyle = cga[border];
+    const { box } = layout;
+    context.fillRect(box.x, box.y, box.width, box.height);
+    drawRows(0, rows - 1);
+  }
+
+  // The canvas as many pixels as the device shows for it, so that nothing scales it again.
+  function resize(deviceWidth, deviceHeight, cssWidth, cssHeight) {
+    if (!deviceWidth || !deviceHeight) return;
+    canvas.width = deviceWidth;
+    canvas.height = deviceHeight;
+    scale = chooseScale(deviceWidth, deviceHeight, spanWidth.matches);
+    layout = screenLayout(deviceWidth, deviceHeight, scale);
+    const toCss = (r) => ({ x: (r.x * cssWidth) / deviceWidth, y: (r.y * cssHeight) / deviceHeight,
+                            width: (r.width * cssWidth) / deviceWidth, height: (r.height * cssHeight) / deviceHeight });
+    placed(toCss(layout.box), toCss(layout.text));
+    drawAll();
+  }
+  // The device's own count where it has one. An engine that cannot tell, or whose count is not
+  // that of its pixel ratio (Chromium's phone emulation), gets the nearest count.
+  const observer = new ResizeObserver(([entry]) => {
+    const css = entry.contentBoxSize[0];
+    const device = entry.devicePixelContentBoxSize?.[0];
+    const pixels = (size, exact) => {
+      const near = Math.round(size * devicePixelRatio);
+      return exact !== undefined && Math.abs(exact - near) <= 1 ? exact : near;
+    };
+    resize(pixels(css.inlineSize, device?.inlineSize), pixels(css.blockSize, device?.blockSize), css.inlineSize, css.blockSize);
+  });
+  try {
+    observer.observe(canvas, { box: 'device-pixel-content-box' });
+  } catch {
+    observer.observe(canvas);
+  }
+
+  const cursorIndex = (c) => (c && c.row >= 1 && c.row <= rows && c.column >= 1 && c.column <= columns
+    ? (c.row - 1) * columns + c.column - 1 : -1);
+
+  // The cursor blinks by its cell alone; where motion is to be reduced, it stays lit.
+  let blink = null;
+  function paintCursor() {
+    const at = cursorIndex(cursor);
+    if (at < 0) return;
+    paintCell(at);
+    drawRows(cursor.row - 1, cursor.row - 1);
+  }
+  function restartBlink() {
+    clearInterval(blink);
+    blink = null;
+    cursorOn = true;
+    if (cursorIndex(cursor) < 0 || reducedMotion.matches) return;
+    blink = setInterval(() => {
+      cursorOn = !cursorOn;
+      paintCursor();
+    }, cursor_blink_ms);
+  }
+  reducedMotion.addEventListener('change', () => {
+    restartBlink();
+    paintCursor();
+  });
+
+  // Paints a frame: every cell that changed, the cursor's old and new cells, or all of it for a
+  // new border colour. Whether anything changed.
+  function show(frame) {
+    const shownCursor = frame.cursor?.visible ? frame.cursor : null;
+    const paint = new Set();
+    for (let i = 0; i < columns * rows; ++i)
+      if (frame.cells[2 * i] !== cells[2 * i] || frame.cells[2 * i + 1] !== cells[2 * i + 1]) paint.add(i);
+    const newBorder = frame.border !== border;
+    const changed = paint.size > 0 || newBorder || cursorIndex(cursor) !== cursorIndex(shownCursor);
+    paint.add(cursorIndex(cursor));
+    paint.add(cursorIndex(shownCursor));
+    paint.delete(-1);
+    cells = frame.cells;
+    cursor = shownCursor;
+    border = frame.border;
+    restartBlink();
+    let first = rows;
+    let last = -1;
+    for (const i of paint) {
+      paintCell(i);
+      first = Math.min(first, Math.floor(i / columns));
+      last = Math.max(last, Math.floor(i / columns));
+    }
+    if (newBorder) drawAll();
+    else if (last >= 0) drawRows(first, last);
+    return changed;
+  }
+
+  for (let i = 0; i < columns * rows; ++i) paintCell(i);
 
   return {
-    terminal,
-    // Writes a frame; `painted` runs once the page shows it.
-    show(bytes, border, painted) {
-      document.body.style.backgroundColor = cga[border];
-      controls.style.backgroundColor = cga[border];
-      terminal.write(bytes, () => requestAnimationFrame(() => painted()));
-    },
-    reset() {
-      terminal.reset();
-      terminal.write(start_sequence);
-    },
-    focus() { terminal.focus(); },
+    show,
+    // A blank black screen, as before the program's first frame.
+    reset: () => show({ cells: blankCells(), cursor: null, border: 0 }),
   };
 }

@@ -1,52 +1,96 @@
-// What the program's devices call: the display, the keyboard's queue, the speaker, the printer's
-// panel and the ending. The program waits on these through Asyncify.
+// What the program's devices call: the display and the page's text, the keyboard's queue, the
+// speaker, the printer's panel and the ending. The program waits on these through Asyncify.
 import { createDisplay } from './display.js';
 import { createEnding } from './ending.js';
+import { createKeypad } from './keypad.js';
+import { attachKeyboard } from './keys.js';
+import { createPageText } from './page_text.js';
 import { createReportPanel } from './report.js';
+import { rows } from './screen_layout.js';
 import { createSound } from './sound.js';
+
+// Leaving part-way loses every answer, so the browser asks first.
+function askBeforeLeaving(event) {
+  event.preventDefault();
+  event.returnValue = '';
+}
 
 // `startAgain` runs the program afresh.
 export function createHost(doc, location, startAgain) {
   const $ = (id) => doc.getElementById(id);
+  const program = doc.body.dataset.program;
   const screen = $('screen');
-  const display = createDisplay(screen, $('frame'), $('controls'));
+  const input = $('typing');
+  const pageText = createPageText($('page-text'), $('announcement'), rows);
+  const place = (element, rect) => Object.assign(element.style, {
+    left: `${rect.x}px`, top: `${rect.y}px`, width: `${rect.width}px`, height: `${rect.height}px`,
+  });
+  const display = createDisplay($('display'), (box, text) => {
+    place(screen, box);
+    place($('page-text'), text);
+    $('page-text').style.setProperty('--row-height', `${text.height / rows}px`);
+  }, { spanWidth: matchMedia('(orientation: portrait)'), reducedMotion: matchMedia('(prefers-reduced-motion: reduce)') });
   const sound = createSound($('mute'));
   const report = createReportPanel($('report-panel'), $('print-report'), $('save-report'), $('report-print'));
   const ending = createEnding($('ending'), $('start-again'), $('return-refused'), location);
+  const kept = $('kept');
+
+  // Keys go back to the page after any control, or to "Start again" once the program has ended.
+  const focusPage = () => (kept.hidden ? screen : $('start-again')).focus({ preventScroll: true });
+  $('controls').addEventListener('click', (event) => {
+    if (event.target.closest('button, a')) focusPage();
+  });
+  // A tap on the screen brings up the on-screen keyboard; a click gives the page the keys. The
+  // focus is set at the click, after the browser has given it to what was pressed.
+  let pointer = 'mouse';
+  $('frame').addEventListener('pointerdown', (event) => { pointer = event.pointerType; });
+  $('frame').addEventListener('click', () => {
+    if (!kept.hidden) return;
+    if (pointer === 'mouse') focusPage();
+    else input.focus({ preventScroll: true });
+  });
 
   let typed = '';
   let wake = null;
-  // Counts the program's waits, so a frame painted late cannot mark a newer wait idle.
+  // Counts the program's waits, so a late settling cannot mark a newer wait idle.
   let waits = 0;
+  // Since the program last waited for a key: keys typed, a frame that changed, a beep.
+  let since = { keyed: false, shown: false, bell: false };
+  let promptRow = 1;
+  let shownOnce = false;
 
   function type(text) {
     sound.start();
     typed += text;
+    since.keyed = true;
     screen.setAttribute('aria-busy', 'true');
     if (wake) wake();
   }
-  display.terminal.onData(type);
-
-  const escapeKey = $('escape-key');
-  escapeKey.hidden = !window.matchMedia('(pointer: coarse)').matches;
-  escapeKey.addEventListener('click', () => {
-    type('\x1b');
-    display.focus();
+  attachKeyboard(doc, screen, input, type);
+  createKeypad($('keypad'), program, (bytes) => {
+    type(bytes);
+    focusPage();
   });
-  // A tap on the page brings up the on-screen keyboard.
-  $('frame').addEventListener('pointerup', () => display.focus());
   doc.addEventListener('keydown', () => sound.start(), { capture: true });
 
-  let painted = Promise.resolve();
-  let shown = false;
+  // The program waits for a key with nothing typed ahead: the page says what changed.
+  function settle() {
+    pageText.settle({ ...since, promptRow });
+    // From the first answer to the end, leaving asks first.
+    if (since.keyed && since.shown) window.addEventListener('beforeunload', askBeforeLeaving);
+    since = { keyed: false, shown: false, bell: false };
+    screen.setAttribute('aria-busy', 'false');
+  }
 
   return {
     monochrome: new URLSearchParams(location.search).has('mono'),
-    show(bytes, border, bell) {
-      const first = !shown;
-      shown = true;
-      painted = new Promise((resolve) => display.show(bytes, border, resolve));
-      if (first) painted.then(() => setTimeout(() => sound.prepare()));
+    show(frame, bell) {
+      since.shown = display.show(frame) || since.shown;
+      since.bell ||= bell;
+      pageText.update(frame.text);
+      promptRow = frame.cursor.row;
+      if (!shownOnce) setTimeout(() => sound.prepare());
+      shownOnce = true;
       if (bell) sound.bell();
     },
     takeInput() {
@@ -57,8 +101,8 @@ export function createHost(doc, location, startAgain) {
     waitForInput(milliseconds) {
       const wait = ++waits;
       if (milliseconds < 0 && !typed) {
-        painted.then(() => {
-          if (wait === waits && !typed) screen.setAttribute('aria-busy', 'false');
+        queueMicrotask(() => {
+          if (wait === waits && !typed) settle();
         });
       }
       return new Promise((resolve) => {
@@ -75,17 +119,26 @@ export function createHost(doc, location, startAgain) {
     },
     sound: (frequency, seconds) => sound.tone(frequency, seconds),
     report: (text) => report.show(text),
-    // Never resolves: the run that waits here is over.
-    async ending() {
+    // Shows what the terminal would keep, and never resolves: the run that waits here is over.
+    async ending(keptText) {
+      window.removeEventListener('beforeunload', askBeforeLeaving);
+      $('kept-text').textContent = keptText;
+      for (const element of [screen, $('page-text'), $('display')]) element.hidden = true;
+      kept.hidden = false;
+      pageText.say([`${program} has ended.`]);
       screen.setAttribute('aria-busy', 'false');
       await ending.wait();
+      kept.hidden = true;
+      for (const element of [screen, $('page-text'), $('display')]) element.hidden = false;
       report.hide();
       display.reset();
-      display.focus();
+      pageText.clear();
+      since = { keyed: false, shown: false, bell: false };
+      focusPage();
       screen.setAttribute('aria-busy', 'true');
       startAgain();
       return new Promise(() => {});
     },
-    focus: () => display.focus(),
+    focus: focusPage,
   };
 }

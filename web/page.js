@@ -1,5 +1,5 @@
-// A program's page: its WebAssembly fetched and compiled while xterm.js and the scripts load, the
-// host for its devices, then the program itself.
+// A program's page: its WebAssembly fetched and compiled while the scripts and the font load,
+// the host for its devices, then the program itself.
 import { compileWasm } from './wasm_module.js';
 
 // The page names its program's files, as the site's assembly renames them.

@@ -1,6 +1,6 @@
 #pragma once
-// The end of a program in the page: the last page stays, then the page starts the program afresh
-// or goes to its return address.
+// The end of a program in the page: the page shows what the terminal would keep, then starts the
+// program afresh or goes to its return address.
 
 #include "console/model/devices.hpp"
 

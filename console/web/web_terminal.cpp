@@ -4,31 +4,58 @@
 #include <chrono>
 #include <cmath>
 #include <emscripten.h>
+#include <string>
 
+#include "console/model/cp437.hpp"
 #include "console/web/host.hpp"
 
 namespace console::web {
 namespace {
 
-// The display is exactly the page: 80 x 25, so nothing is centred inside it and no notice shows.
-constexpr int display_rows = page_rows;
-constexpr int display_columns = page_columns;
-
 double milliseconds_until(time_point from, time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// The rows as UTF-8 text, one line each.
+std::string page_text(const screen& page) {
+    std::string text;
+    for (int row = 1; row <= page_rows; ++row) {
+        if (row > 1) text += '\n';
+        text += cp437_to_utf8(page.row_text(row));
+    }
+    return text;
+}
+
+// What the display shows of a cell: on a monochrome display no colour at all, a non-black
+// background as reverse video and a bright foreground as bright.
+cell displayed_cell(const cell& c, bool monochrome) {
+    if (!monochrome) return c;
+    if (c.bg != 0) return {c.ch, 0, 7};
+    return {c.ch, static_cast<std::uint8_t>(c.fg >= 8 ? 15 : 7), 0};
+}
+
 } // namespace
 
-web_terminal::web_terminal()
-    : monochrome_(host_monochrome()), renderer_(monochrome_ ? colour_mode::monochrome : colour_mode::truecolour) {}
+web_terminal::web_terminal() : monochrome_(host_monochrome()) {}
 
 void web_terminal::present(const screen& page, bool bell) {
-    std::string bytes = renderer_.frame(page, display_rows, display_columns);
-    const int border = monochrome_ ? 0 : page.border();
-    if (bytes.empty() && !bell && border == shown_border_) return;
-    shown_border_ = border;
-    host_show(bytes, border, bell);
+    shown now;
+    for (int row = 1; row <= page_rows; ++row) {
+        for (int column = 1; column <= page_columns; ++column) {
+            const cell c = displayed_cell(page.at(row, column), monochrome_);
+            const auto at = static_cast<std::size_t>(2 * ((row - 1) * page_columns + column - 1));
+            now.cells[at] = c.ch;
+            now.cells[at + 1] = static_cast<std::uint8_t>(c.fg | c.bg << 4);
+        }
+    }
+    now.cursor_row = page.row();
+    now.cursor_column = page.column();
+    now.cursor_visible = page.cursor_visible();
+    now.border = monochrome_ ? 0 : page.border();
+    if (now == shown_ && !bell) return;
+    shown_ = now;
+    const std::string text = page_text(page);
+    host_show({now.cells, now.cursor_row, now.cursor_column, now.cursor_visible, now.border, text}, bell);
 }
 
 void web_terminal::take_input() {

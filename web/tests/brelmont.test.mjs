@@ -1,27 +1,33 @@
-// brelmont in the browser: a whole game against the native program, its tones as scheduled.
+// brelmont in the browser: a whole game against the native program, its tones as scheduled, and
+// the score kept at the end.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { cga, openProgram, readScreen, runAgainstNative, start } from './harness.mjs';
+import { cellColours, cga, openProgram, runAgainstNative, screenText, shot, start } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
 after(async () => { await env.close(); });
 
 // The bank's right answers, in order; the game answers the odd questions right, the even ones wrong.
-const right = 'ACBDCADBBACAACDBDBACDDCCBDABDBAC';
+const right = 'CAACDBDBBACAACDBDBACDDCCBDABDBAC';
 const wrong = (letter) => ({ A: 'B', B: 'C', C: 'D', D: 'A' })[letter];
 const answers = [...right].map((letter, i) => (i % 2 === 0 ? letter : wrong(letter)));
 
 test('the title in its colours', async () => {
   const { page, context } = await openProgram(env, 'brelmont.html');
-  const rows = await readScreen(page);
-  assert.equal(rows[1].text.slice(30, 47), 'THE BRELMONT QUIZ');
-  for (const row of [0, 1]) for (const cell of rows[row].cells) assert.equal(cell.bg, cga[7]);
-  assert.equal(rows[1].cells[30].fg, cga[0]);
-  const prompt = rows.findIndex((r) => r.text.includes('Do you want instructions ? (Y/N)'));
+  const rows = await screenText(page);
+  assert.equal(rows[1].slice(30, 47), 'THE BRELMONT QUIZ');
+  const image = await shot(page);
+  for (const row of [1, 2]) {
+    for (let column = 1; column <= 80; ++column) {
+      const colours = Object.keys(cellColours(image, row, column));
+      assert.ok(colours.includes(cga[7]) && colours.every((c) => c === cga[7] || c === cga[0]), `row ${row} column ${column}: ${colours}`);
+    }
+  }
+  assert.deepEqual(Object.keys(cellColours(image, 2, 31)).sort(), [cga[0], cga[7]], 'T in 0 on 7');
+  const prompt = rows.findIndex((r) => r.includes('Do you want instructions ? (Y/N)'));
   assert.ok(prompt > 1);
-  const letter = rows[prompt].cells[rows[prompt].text.indexOf('D')];
-  assert.deepEqual([letter.fg, letter.bg], [cga[10], cga[0]]);
+  assert.deepEqual(Object.keys(cellColours(image, prompt + 1, rows[prompt].indexOf('D') + 1)).sort(), [cga[0], cga[10]]);
   await context.close();
 });
 
@@ -35,6 +41,8 @@ test('a whole game equals the native program page for page, with its tones as sc
   const summary = want.checkpoints.at(-1).rows.join('\n');
   assert.match(summary, /You got 16 questions right/);
   assert.match(summary, /You got 16 questions wrong/);
+  // What the page keeps at the end is checked against the terminal's: the score and the rating.
+  assert.match(want.kept, /You got 16 questions right\n *You got 16 questions wrong\n[^]*\S/);
 
   const tones = await page.evaluate(() => window.__tones);
   assert.equal(tones.length, want.tones.length);

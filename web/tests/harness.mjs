@@ -1,11 +1,13 @@
 // What the browser tests share: the site served on 127.0.0.1, headless Chromium, the screen read
-// back from xterm.js's DOM, and the native program on scripted devices for the expected pages.
+// back as the page's text and as pixels, and the native program on scripted devices for the
+// expected pages. The page functions work on Playwright's pages and on Puppeteer's (Firefox).
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { delimiter, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
+import { decodePng } from './png.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 // The assembled site: the suite's own, or another one (WEB_SITE).
@@ -14,17 +16,20 @@ export const site = process.env.WEB_SITE ?? join(root, 'build-web', 'site');
 // The PC's 16 colours, as a colour adapter shows them.
 export const cga = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
                     '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
+// The text area: 80 x 25 cells of 9 x 16 font pixels.
+export const cell = { width: 9, height: 16 };
 
 // The keys as the browser presses them and as the scripted devices take them.
 const native_key = { Enter: '\r', Backspace: '\b', Escape: '\x1b', Space: ' ' };
 export const nativeKeys = (keys) => keys.map((k) => native_key[k] ?? k).join('');
 
-export function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+export function findBrowser(variable, names) {
+  if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH ?? '').split(delimiter))
-    for (const name of ['chromium', 'chromium-browser']) if (existsSync(join(dir, name))) return join(dir, name);
-  throw new Error('no chromium on PATH (or set CHROMIUM)');
+    for (const name of names) if (existsSync(join(dir, name))) return join(dir, name);
+  throw new Error(`no ${names[0]} on PATH (or set ${variable})`);
 }
+export const findChromium = () => findBrowser('CHROMIUM', ['chromium', 'chromium-browser']);
 
 export async function start() {
   const server = await serve(site, 0);
@@ -44,9 +49,12 @@ export async function start() {
   };
 }
 
-// Records every request, every policy violation and every scheduled tone of the page.
+// Records every request, every policy violation and every scheduled tone of the page. The
+// cursor stays lit (reduced motion), so that every frame's pixels are known.
 export async function openProgram(env, path, options = {}) {
-  const context = await env.browser.newContext({ viewport: { width: 1024, height: 768 }, acceptDownloads: true, ...options });
+  const context = await env.browser.newContext({
+    viewport: { width: 1024, height: 768 }, acceptDownloads: true, reducedMotion: 'reduce', ...options,
+  });
   const page = await context.newPage();
   const seen = { requests: [], violations: [], errors: [] };
   context.on('request', (r) => seen.requests.push({ url: r.url(), at: Date.now() }));
@@ -75,9 +83,9 @@ export async function openProgram(env, path, options = {}) {
   return { page, context, seen };
 }
 
-// Waits until the program waits for a key with its frame on the page.
+// Waits until the program waits for a key with its frame on the page, or has ended.
 export async function idle(page) {
-  await page.waitForSelector('#screen[aria-busy="false"]', { timeout: 60000 });
+  await page.waitForSelector('#screen[aria-busy="false"]', { state: 'attached', timeout: 60000 });
 }
 
 export async function press(page, key) {
@@ -85,32 +93,9 @@ export async function press(page, key) {
   await idle(page);
 }
 
-// The 25 rows as text, and each cell's glyph colour, background and weight.
-export function readScreen(page) {
-  return page.$$eval('.xterm-rows > div', (rows) => rows.map((row) => {
-    const cells = [];
-    const hex = (css) => {
-      const m = css.match(/\d+/g);
-      if (!m || (m.length === 4 && m[3] === '0')) return null;
-      return '#' + m.slice(0, 3).map((v) => Number(v).toString(16).padStart(2, '0')).join('');
-    };
-    const walk = (node, element) => {
-      for (const child of node.childNodes) {
-        if (child.nodeType === Node.TEXT_NODE) {
-          const style = getComputedStyle(element);
-          for (const ch of child.textContent)
-            cells.push({ ch: ch === '\u00a0' ? ' ' : ch, fg: hex(style.color), bg: hex(style.backgroundColor) ?? '#000000',
-                         bold: Number(style.fontWeight) >= 600 });
-        } else {
-          walk(child, child);
-        }
-      }
-    };
-    walk(row, row);
-    // xterm.js leaves out the blanks at a row's end that show the terminal's own black.
-    while (cells.length < 80) cells.push({ ch: ' ', fg: null, bg: '#000000', bold: false });
-    return { text: cells.map((c) => c.ch).join(''), cells };
-  }));
+// The 25 rows of the page's text.
+export function screenText(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#page-text > div')].map((row) => row.textContent));
 }
 
 // The native program's pages on the same keys (see tools/web_reference.cpp).
@@ -120,45 +105,119 @@ export function reference(program, keys, { mono = false } = {}) {
   return JSON.parse(out.toString('utf8'));
 }
 
-const blank = (ch) => ch === ' ' || ch === '\u00a0' || ch === '\u0000';
-
-// Every row's text and every cell's colours against the native page; the messages say where.
-export function differences(shown, want, { mono = false } = {}) {
-  const out = [];
-  for (let r = 0; r < 25; ++r) {
-    const text = want.rows[r].replace(/[\u00a0\u0000]/g, ' ');
-    if (shown[r].text !== text) {
-      out.push(`row ${r + 1}: shows ${JSON.stringify(shown[r].text)}, native ${JSON.stringify(text)}`);
-      continue;
-    }
-    for (let c = 0; c < 80; ++c) {
-      const fg = parseInt(want.fg[r][c], 16);
-      const bg = parseInt(want.bg[r][c], 16);
-      const cell = shown[r].cells[c];
-      // A monochrome adapter: no colour, a background as reverse video, a bright glyph as bold.
-      const wantBg = mono ? (bg !== 0 ? '#aaaaaa' : '#000000') : cga[bg];
-      const wantFg = mono ? (bg !== 0 ? '#000000' : '#aaaaaa') : cga[fg];
-      if (cell.bg !== wantBg) out.push(`row ${r + 1} column ${c + 1}: background ${cell.bg}, want ${wantBg}`);
-      else if (!blank(cell.ch) && cell.fg !== wantFg)
-        out.push(`row ${r + 1} column ${c + 1} ${cell.ch}: colour ${cell.fg}, want ${wantFg}`);
-      else if (mono && !blank(cell.ch) && cell.bold !== fg >= 8)
-        out.push(`row ${r + 1} column ${c + 1} ${cell.ch}: bold ${cell.bold}, want ${fg >= 8}`);
-      if (out.length > 5) return out;
-    }
+// The site's font: 16 rows of 9 bits a glyph, bit 0 leftmost.
+let font = null;
+export function fontRows() {
+  if (!font) {
+    const module = readFileSync(join(site, readdirSync(site).find((f) => /^font\.[0-9a-f]{10}\.js$/.test(f))), 'utf8');
+    const bytes = Buffer.from(module.match(/glyphs = '([^']+)'/)[1], 'base64');
+    font = Array.from({ length: bytes.length / 2 }, (_, i) => bytes.readUInt16LE(2 * i));
   }
+  return font;
+}
+
+export function textDifferences(shown, want) {
+  const out = [];
+  for (let r = 0; r < 25; ++r)
+    if (shown[r] !== want.rows[r]) out.push(`row ${r + 1}: shows ${JSON.stringify(shown[r])}, native ${JSON.stringify(want.rows[r])}`);
   return out;
 }
 
-// Presses the keys one by one, checking the page at every wait against the native program's.
+// The colours a cell shows, the foreground first: a monochrome adapter shows no colour, a
+// background as reverse video and a bright glyph brighter.
+export function shownColours(fg, bg, mono) {
+  if (!mono) return [fg, bg];
+  if (bg !== 0) return [0, 7];
+  return [fg >= 8 ? 15 : 7, 0];
+}
+
+// Every pixel of the canvas's text against the native page drawn in the font: each glyph in its
+// colours, the cursor's two lines where it shows, and the border around the text.
+export function pixelDifferences(page, want, { mono = false } = {}) {
+  const expected = {
+    glyphs: want.glyphs, cursor: want.cursor, font: fontRows(),
+    colours: want.fg.map((row, r) => [...row].map((f, c) => shownColours(parseInt(f, 16), parseInt(want.bg[r][c], 16), mono))),
+    border: cga[mono ? 0 : want.border], cga,
+  };
+  return page.evaluate(({ glyphs, cursor, font, colours, border, cga }) => {
+    const canvas = document.getElementById('display');
+    const box = canvas.getBoundingClientRect();
+    const text = document.getElementById('page-text').getBoundingClientRect();
+    const k = canvas.width / box.width;
+    const [x0, y0, w, h] = [text.left - box.left, text.top - box.top, text.width, text.height].map((v) => Math.round(v * k));
+    const context = canvas.getContext('2d');
+    const data = context.getImageData(x0, y0, w, h).data;
+    const hex = (d, i) => '#' + [0, 1, 2].map((j) => d[i + j].toString(16).padStart(2, '0')).join('');
+    const out = [];
+    const ring = hex(context.getImageData(x0 + (w >> 1), y0 - 2, 1, 1).data, 0);
+    if (ring !== border) out.push(`border ${ring}, want ${border}`);
+    for (let row = 0; row < 25 && out.length < 6; ++row) {
+      for (let column = 0; column < 80 && out.length < 6; ++column) {
+        const glyph = parseInt(glyphs[row].substr(2 * column, 2), 16);
+        const [fg, bg] = colours[row][column];
+        const lit = cursor.visible && cursor.row === row + 1 && cursor.column === column + 1;
+        check: for (let line = 0; line < 16; ++line) {
+          const bits = lit && (line === 13 || line === 14) ? 0x1ff : font[glyph * 16 + line];
+          const y = Math.floor(((row * 16 + line + 0.5) * h) / 400);
+          for (let dot = 0; dot < 9; ++dot) {
+            const x = Math.floor(((column * 9 + dot + 0.5) * w) / 720);
+            const got = hex(data, 4 * (y * w + x));
+            const colour = cga[(bits >> dot) & 1 ? fg : bg];
+            if (got !== colour) {
+              out.push(`row ${row + 1} column ${column + 1} (glyph ${glyph.toString(16)}), pixel ${dot},${line}: ${got}, want ${colour}`);
+              break check;
+            }
+          }
+        }
+      }
+    }
+    return out;
+  }, expected);
+}
+
+// Presses the keys one by one, checking the page's text and pixels at every wait against the
+// native program's page; at the end, what the page keeps against what the terminal keeps.
 export async function runAgainstNative(page, program, keys, options = {}) {
   const want = reference(program, keys, options);
   const problems = [];
   for (let i = 0; i <= keys.length; ++i) {
+    const where = `before key ${i} (${keys[i]})`;
+    if (i === keys.length && want.started) {
+      const kept = await page.evaluate(() => !document.getElementById('kept').hidden && document.getElementById('kept-text').textContent);
+      if (kept !== want.kept) problems.push(`at the end: keeps ${JSON.stringify(kept)}, native ${JSON.stringify(want.kept)}`);
+      break;
+    }
     const expected = i < want.checkpoints.length ? want.checkpoints[i] : want.last;
-    const shown = await readScreen(page);
-    for (const d of differences(shown, expected, options)) problems.push(`before key ${i} (${keys[i]}): ${d}`);
+    for (const d of textDifferences(await screenText(page), expected)) problems.push(`${where}: ${d}`);
+    if (!problems.length) for (const d of await pixelDifferences(page, expected, options)) problems.push(`${where}: ${d}`);
     if (problems.length) break;
     if (i < keys.length) await press(page, keys[i]);
   }
   return { want, problems };
+}
+
+// A screenshot as pixels, with the text area's place in it in device pixels and its scale.
+export async function shot(page) {
+  const image = decodePng(await page.screenshot());
+  const [x, y, width, height, ratio] = await page.evaluate(() => {
+    const r = document.getElementById('page-text').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height, devicePixelRatio];
+  });
+  const area = { x: Math.round(x * ratio), y: Math.round(y * ratio), width: Math.round(width * ratio), height: Math.round(height * ratio) };
+  // The device pixels of a cell's font pixel (from 0), at its centre.
+  const pixel = (row, column, dot, line) => image.at(
+    area.x + Math.floor(((column * cell.width + dot + 0.5) * area.width) / (80 * cell.width)),
+    area.y + Math.floor(((row * cell.height + line + 0.5) * area.height) / (25 * cell.height)));
+  return { image, area, scale: area.height / (25 * cell.height), pixel };
+}
+
+// The colours in a cell (row and column from 1), each with how many font pixels show it.
+export function cellColours({ pixel }, row, column) {
+  const colours = {};
+  for (let line = 0; line < cell.height; ++line)
+    for (let dot = 0; dot < cell.width; ++dot) {
+      const c = pixel(row - 1, column - 1, dot, line);
+      colours[c] = (colours[c] ?? 0) + 1;
+    }
+  return colours;
 }

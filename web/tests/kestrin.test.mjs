@@ -1,8 +1,10 @@
-// kestrin in the browser: the title as the page shows it, and a whole run against the native program.
+// kestrin in the browser: the title as the page shows it, and a whole run against the native
+// program, with two printouts, its ending and a fresh start.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
-import { cga, differences, openProgram, readScreen, reference, runAgainstNative, start } from './harness.mjs';
+import { cellColours, cga, openProgram, pixelDifferences, reference, runAgainstNative, screenText, shot, start,
+         textDifferences } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -11,61 +13,63 @@ after(async () => { await env.close(); });
 // Ratings for the 168 items: every rating, in a pattern that lands areas above both cut-offs.
 const ratings = Array.from({ length: 168 }, (_, i) => String(((i + 1) * 7) % 4 + 1));
 
+// A cell's colours as the screenshot shows them, for a cell of a glyph with ink.
+const coloursOf = (image, row, column) => Object.keys(cellColours(image, row, column)).sort();
+
 test('the title box and prompt in their colours', async () => {
   const { page, context } = await openProgram(env, 'kestrin.html');
-  const rows = await readScreen(page);
-  assert.equal(rows[7].text.slice(20, 57), '╔' + '═'.repeat(35) + '╗');
-  assert.equal(rows[9].text.slice(20, 57), '║' + ' '.repeat(14) + 'Kestrin' + ' '.repeat(14) + '║');
-  assert.equal(rows[11].text.slice(20, 57), '╚' + '═'.repeat(35) + '╝');
-  assert.equal(rows[16].text.slice(23, 54), 'Do you need instructions? (Y/N)');
-  for (const [row, column] of [[8, 21], [10, 36], [12, 57]]) {
-    const cell = rows[row - 1].cells[column - 1];
-    assert.deepEqual([cell.fg, cell.bg], [cga[14], cga[1]], `row ${row} column ${column}`);
-  }
-  assert.equal(rows[9].cells[30].bg, cga[1], 'the box is blue inside');
-  assert.deepEqual([rows[16].cells[23].fg, rows[16].cells[23].bg], [cga[12], cga[0]]);
-  assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')), true,
-               'the terminal has the focus');
+  const rows = await screenText(page);
+  assert.equal(rows[7].slice(20, 57), '╔' + '═'.repeat(35) + '╗');
+  assert.equal(rows[9].slice(20, 57), '║' + ' '.repeat(14) + 'Kestrin' + ' '.repeat(14) + '║');
+  assert.equal(rows[11].slice(20, 57), '╚' + '═'.repeat(35) + '╝');
+  assert.equal(rows[16].slice(23, 54), 'Do you need instructions? (Y/N)');
+  const image = await shot(page);
+  for (const [row, column] of [[8, 21], [10, 36], [12, 57]])
+    assert.deepEqual(coloursOf(image, row, column), [cga[1], cga[14]].sort(), `row ${row} column ${column}`);
+  assert.deepEqual(coloursOf(image, 10, 31), [cga[1]], 'the box is blue inside');
+  assert.deepEqual(coloursOf(image, 17, 24), [cga[0], cga[12]].sort());
+  assert.equal(await page.evaluate(() => document.activeElement?.id), 'screen', 'the page has the focus');
   await context.close();
 });
 
 test('?mono shows the monochrome display', async () => {
   const { page, context } = await openProgram(env, 'kestrin.html?mono');
-  const rows = await readScreen(page);
-  const box = rows[9].cells[35];
-  assert.equal(box.ch, 'K');
-  assert.deepEqual([box.fg, box.bg], ['#000000', '#aaaaaa'], '0 on 7 as reverse video');
-  const prompt = rows[16].cells[23];
-  assert.deepEqual([prompt.fg, prompt.bg, prompt.bold], ['#aaaaaa', '#000000', false]);
-  const keys = ['N', ...ratings.slice(0, 3)];
-  const { problems } = await runAgainstNative(page, 'kestrin', keys, { mono: true });
+  const image = await shot(page);
+  assert.deepEqual(coloursOf(image, 10, 36), ['#000000', '#aaaaaa'], '0 on 7 as reverse video');
+  assert.deepEqual(coloursOf(image, 17, 24), ['#000000', '#aaaaaa'], '12 on 0 as plain, not bright');
+  const { problems } = await runAgainstNative(page, 'kestrin', ['N', ...ratings.slice(0, 3)], { mono: true });
   assert.deepEqual(problems, []);
   await context.close();
 });
 
-test('a whole run equals the native program page for page, and the saved report its printout', async () => {
+test('a whole run equals the native program page for page; the report saved and printed is the last one alone', async () => {
   const { page, context, seen } = await openProgram(env, 'kestrin.html');
   const loaded = seen.requests.length;
+  // Results printed for a male user, then reviewed and printed again for a female one.
   const keys = ['x', 'N', ...ratings.slice(0, 2), 'Escape', 'N', ...ratings.slice(2), 'R', 'M', 'Y', 'C', 'C',
-                '1', 'Backspace', '3', 'Enter', 'C', '1', '6', 'Enter', 'Space'];
+                '1', 'Backspace', '3', 'Enter', 'C', '1', '5', 'Enter', 'F', 'Y', 'C', 'C', '1', '6', 'Enter', 'Space'];
   const { want, problems } = await runAgainstNative(page, 'kestrin', keys);
   assert.deepEqual(problems, []);
   assert.equal(want.started, 'RETURN', 'the keys take the native program to its end');
-  assert.ok(want.printed.endsWith('\f'));
+  const reports = want.printed.split(/(?<=\f)/);
+  assert.equal(reports.length, 2, 'the native program printed two reports');
+  assert.match(reports[1], /other females/);
 
   await page.getByRole('button', { name: 'Start again' }).waitFor();
   const [download] = await Promise.all([page.waitForEvent('download'),
                                         page.getByRole('button', { name: 'Save report' }).click()]);
   assert.equal(download.suggestedFilename(), 'report.txt');
-  assert.equal(await readFile(await download.path(), 'utf8'), want.printed);
+  assert.equal(await readFile(await download.path(), 'utf8'), reports[1]);
 
   // Printing shows the report alone, line for line.
   await page.emulateMedia({ media: 'print' });
   assert.equal(await page.isVisible('#frame'), false);
-  const printed = await page.textContent('#report-print');
-  assert.equal(printed, want.printed.replace(/\r/g, '').replace(/\f/g, ''));
+  assert.equal(await page.textContent('#report-print'), reports[1].replace(/\r/g, '').replace(/\f/g, ''));
   assert.ok(await page.isVisible('#report-print'));
   await page.emulateMedia({ media: 'screen' });
+
+  // The ending keeps what the terminal would: the last report, both levels.
+  assert.match(want.kept, /95% of other females[^]*75% of other females/);
 
   assert.deepEqual(seen.requests.slice(loaded).map((r) => r.url), [], 'no request once running');
   assert.deepEqual(await page.evaluate(() => window.__violations), []);
@@ -77,8 +81,10 @@ test('a whole run equals the native program page for page, and the saved report 
   await page.getByRole('button', { name: 'Start again' }).click();
   await page.waitForSelector('#screen[aria-busy="false"]');
   const title = reference('kestrin', []).checkpoints[0];
-  assert.deepEqual(differences(await readScreen(page), title), []);
+  assert.deepEqual(textDifferences(await screenText(page), title), []);
+  assert.deepEqual(await pixelDifferences(page, title), []);
   assert.equal(await page.isVisible('#report-panel'), false);
+  assert.equal(await page.isVisible('#kept'), false);
   assert.deepEqual(seen.requests.slice(loaded).map((r) => r.url), [], 'no request to start again');
   await context.close();
 });

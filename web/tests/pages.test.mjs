@@ -1,10 +1,10 @@
-// The site around the programs: the index page, the policy, the mute switch and the way out.
+// The site around the programs: the index page, the policy and the way out.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { returnAddress } from '../ending.js';
-import { idle, openProgram, press, site, start } from './harness.mjs';
+import { idle, openProgram, press, reference, site, start } from './harness.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -37,6 +37,7 @@ test('every page carries the strict policy in a meta tag, with no inline script'
     assert.ok(["'self'"].concat(name === 'index.html' ? [] : ["'wasm-unsafe-eval'"])
       .every((s) => directives['script-src'].includes(s)), name);
     assert.equal(directives['script-src'].some((s) => s === "'unsafe-inline'" || s === "'unsafe-eval'"), false);
+    assert.deepEqual(directives['style-src'], ["'self'"], `${name}: styles only from the site`);
     assert.doesNotMatch(html, /<script(?![^>]*\bsrc=)[^>]*>/, `${name}: inline script`);
     assert.doesNotMatch(html, /\son[a-z]+=/, `${name}: inline handler`);
   }
@@ -72,8 +73,7 @@ test('a return address elsewhere is refused and the program offers to start agai
     await page.getByRole('button', { name: 'Start again' }).waitFor();
     assert.ok(await page.isVisible('#return-refused'));
     assert.equal(page.url(), `${env.base}brelmont.html?return=${encodeURIComponent(address)}`);
-    const last = await page.$$eval('.xterm-rows > div', (rows) => rows.map((r) => r.textContent).join('\n'));
-    assert.match(last, /Bye\.\.\./, 'the last page stays');
+    assert.equal(await page.textContent('#kept-text'), reference('brelmont', quickGame).kept, 'the score stays');
     await context.close();
   }
 });
@@ -83,22 +83,9 @@ test('the mute switch is a pressed toggle, and the tones still play under it', a
   const mute = page.getByRole('button', { name: 'Mute sound' });
   await mute.click();
   assert.equal(await mute.getAttribute('aria-pressed'), 'true');
-  await page.focus('.xterm-helper-textarea');
   await press(page, 'N');
   await press(page, 'A');
   const tones = await page.evaluate(() => window.__tones.length);
   assert.ok(tones > 0, 'tones are still played, in silence');
-  await context.close();
-});
-
-test('on a touch screen a tap focuses the keyboard and an Esc key is offered', async () => {
-  const { page, context } = await openProgram(env, 'kestrin.html', { hasTouch: true, isMobile: true });
-  await page.tap('#frame');
-  assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('xterm-helper-textarea')), true);
-  await press(page, 'N');
-  await page.tap('#escape-key');
-  await idle(page);
-  const rows = await page.$$eval('.xterm-rows > div', (r) => r.map((x) => x.textContent).join('\n'));
-  assert.match(rows.replace(/\u00a0/g, ' '), /Do you really want to quit now\?/);
   await context.close();
 });
