@@ -110,6 +110,8 @@ void renderer::move_to(std::string& out, int row, int column) {
 }
 
 void renderer::reset_attributes(std::string& out) {
+    // As curses does: the line-drawing set left first, whether or not the reset leaves it too.
+    set_alternate(out, false);
     out += term_.reset_attributes;
     pen_.reset();
     alternate_ = false;
@@ -217,7 +219,6 @@ void renderer::draw_row(std::string& out, int row, const std::vector<shown_cell>
 
 std::string renderer::notice(int rows, int columns, bool page_needs_25) {
     std::string out;
-    set_alternate(out, false);
     reset_attributes(out);
     if (!term_.clear_screen.empty()) {
         out += term_.clear_screen;

@@ -51,7 +51,7 @@ private:
         return move_sequence(cursor_row_, cursor_column_, row, column);
     }
     void move_to(std::string& out, int row, int column);
-    // Attributes off: the pen is unknown and the line-drawing set off.
+    // Attributes off: the line-drawing set off, the pen unknown.
     void reset_attributes(std::string& out);
     void set_style(std::string& out, cell_style style);
     // Writes one glyph in the pen at the cursor, which stands at `index` of the window.

@@ -64,7 +64,7 @@ struct terminal_description {
     colour_mode colours = colour_mode::monochrome;
     std::array<std::string, 16> foreground; // setaf, or 24-bit with COLORTERM
     std::array<std::string, 16> background; // setab
-    std::string reset_attributes;           // sgr0: every attribute off, the line-drawing set too
+    std::string reset_attributes;           // sgr0: every attribute off
     std::string default_colours;            // op; none on a monochrome display, which sets no colour
     std::string bold;                       // bold
     std::string reverse;                    // rev

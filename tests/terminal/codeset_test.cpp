@@ -15,6 +15,10 @@
 using console::locale_codeset;
 using device_test::scoped_environment;
 
+// The leak checker of a sanitizer build reads this: glibc's newlocale keeps the copy of LOCPATH it
+// splits into folders (29 bytes a call), whatever the caller frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 const std::vector<std::string> locale_variables = {"LC_ALL", "LC_CTYPE", "LANG", "LOCPATH"};

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <curses.h>
-#include <regex>
 #include <term.h>
 #include <vector>
 
@@ -49,9 +48,18 @@ std::string decode(std::string_view s) {
     return out;
 }
 
+// Takes out every $<digits and dots, then * and / in any number>.
 std::string without_padding(const std::string& s) {
-    static const std::regex padding(R"(\$<[0-9.]+[*/]*>)");
-    return std::regex_replace(s, padding, "");
+    std::string out = s;
+    for (std::size_t at = out.find("$<"); at != std::string::npos; at = out.find("$<", at)) {
+        const std::size_t digits_end = out.find_first_not_of("0123456789.", at + 2);
+        const std::size_t end = digits_end == std::string::npos ? digits_end : out.find_first_not_of("*/", digits_end);
+        if (digits_end > at + 2 && end != std::string::npos && out[end] == '>')
+            out.erase(at, end - at + 1);
+        else
+            at += 2;
+    }
+    return out;
 }
 
 } // namespace
