@@ -11,16 +11,13 @@
 namespace console {
 namespace {
 
-// A capability as it is sent: expanded (nothing to put in) and without padding.
-std::string plain(const capability_table& entry, std::string_view name) {
-    const std::string raw = entry.string(name);
-    if (raw.empty()) return {};
-    return strip_padding(expand_parameters(raw, 0, 0).value_or(std::string()));
-}
-
+// A capability as it is sent: its parameters put in, its padding out; empty when it does not expand.
 std::string expanded(const std::string& raw, int first, int second) {
     return strip_padding(expand_parameters(raw, first, second).value_or(std::string()));
 }
+
+// A capability without parameters, as it is sent.
+std::string plain(const capability_table& entry, std::string_view name) { return expanded(entry.string(name), 0, 0); }
 
 // A capability with `count` parameters (1 or 2), as pieces of text and numbers: tparm expands it
 // once with numbers that stand out, and the pieces must give what tparm gives for others. Nothing
@@ -41,8 +38,7 @@ parameter_string parameterised(const capability_table& entry, std::string_view n
         }
         const std::string_view digits(sample.data() + i, end - i);
         long value = 0;
-        if (digits.size() > 9 || std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc())
-            value = 0;
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), value).ec != std::errc()) value = 0;
         int parameter = -1;
         for (int p = 0; p < count; ++p)
             if (value >= probe[p] - 100 && value <= probe[p] + 100) parameter = p;
@@ -55,11 +51,11 @@ parameter_string parameterised(const capability_table& entry, std::string_view n
         i = end;
     }
     if (!text.empty()) pieces.push_back({text});
-    parameter_string result(std::move(pieces));
+    parameter_string shape(std::move(pieces));
     for (auto [first, second] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{4, 9}, std::pair{23, 79},
                                  std::pair{99, 254}, std::pair{254, 99}, std::pair{999, 998}})
-        if (result(first, second) != expanded(raw, first, count > 1 ? second : 0)) return {};
-    return result;
+        if (shape(first, second) != expanded(raw, first, count > 1 ? second : 0)) return {};
+    return shape;
 }
 
 // Both capabilities of a pair, or neither: what is switched on must be switched off again.
@@ -106,22 +102,20 @@ result<terminal_description> describe_entry(const capability_table& entry, const
         d.bold = plain(entry, "bold");
         d.reverse = plain(entry, "rev");
     }
+    // 24-bit colour as xterm has it, where COLORTERM offers it; else the entry's own colours.
     d.colours = choose_colour_mode(entry.number("colors"), colorterm, no_color);
     const std::string setaf = entry.string("setaf"), setab = entry.string("setab");
-    if (d.colours == colour_mode::truecolour) {
+    if (d.colours != colour_mode::truecolour && (setaf.empty() || setab.empty())) d.colours = colour_mode::monochrome;
+    if (d.colours != colour_mode::monochrome) {
         for (int c = 0; c < 16; ++c) {
-            d.foreground[c] = xterm_colour(d.colours, true, c);
-            d.background[c] = xterm_colour(d.colours, false, c);
+            const bool direct = d.colours == colour_mode::truecolour;
+            d.foreground[c] = direct ? xterm_colour(d.colours, true, c)
+                                     : expanded(setaf, terminal_colour(d.colours, c), 0);
+            d.background[c] = direct ? xterm_colour(d.colours, false, c)
+                                     : expanded(setab, terminal_colour(d.colours, c), 0);
         }
-    } else if (d.colours != colour_mode::monochrome && (setaf.empty() || setab.empty())) {
-        d.colours = colour_mode::monochrome;
-    } else if (d.colours != colour_mode::monochrome) {
-        for (int c = 0; c < 16; ++c) {
-            d.foreground[c] = expanded(setaf, terminal_colour(d.colours, c), 0);
-            d.background[c] = expanded(setab, terminal_colour(d.colours, c), 0);
-        }
+        d.default_colours = plain(entry, "op");
     }
-    if (d.colours != colour_mode::monochrome) d.default_colours = plain(entry, "op");
 
     d.enter_alternate_screen = plain(entry, "smcup");
     d.leave_alternate_screen = plain(entry, "rmcup");
@@ -137,7 +131,7 @@ result<terminal_description> describe_entry(const capability_table& entry, const
     keep_pair(d.enter_line_drawing, d.leave_line_drawing);
     if (!d.enter_line_drawing.empty()) {
         d.enable_line_drawing = plain(entry, "enacs");
-        d.line_drawing_pairs = plain(entry, "acsc");
+        d.line_drawing_pairs = entry.string("acsc"); // a table, never sent
     }
     d.bell = plain(entry, "bel");
     d.glyphs = glyphs_for(codeset, d);
