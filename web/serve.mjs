@@ -2,6 +2,7 @@
 // for any. Each file with its type; the ones named for their content cached for good, the rest
 // checked each time; compressed with brotli or gzip where the browser takes it. A request never
 // reaches a file outside DIR, and one that cannot be read as a path gets 400.
+import { createHash } from 'node:crypto';
 import { readFile, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { basename, join, sep } from 'node:path';
@@ -54,7 +55,7 @@ function pathSegments(rawPath) {
 // Serves `root`; resolves to the server once it listens.
 export async function serve(root, port = 0) {
   const top = await realpath(root);
-  // Compressed bodies by file, state and encoding, made once.
+  // Compressed bodies by content and encoding, made once.
   const compressed = new Map();
 
   async function respond(request, response) {
@@ -67,7 +68,8 @@ export async function serve(root, port = 0) {
     let target = request.url;
     if (!target.startsWith('/')) {
       try {
-        target = new URL(target).pathname;
+        const url = new URL(target);
+        target = url.pathname + url.search;
       } catch {
         return send(400);
       }
@@ -93,7 +95,9 @@ export async function serve(root, port = 0) {
     async function respondWith(path, name) {
       const info = await stat(path).catch(() => null);
       if (!info?.isFile()) return send(404);
-      const tag = `W/"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      let body = await readFile(path);
+      // Weak, as one tag stands for the file in every encoding.
+      const tag = `W/"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
       const headers = {
         'Content-Type': typeOf(name),
         'Cache-Control': isHashed(name) ? `public, max-age=${year_seconds}, immutable` : 'no-cache',
@@ -102,10 +106,9 @@ export async function serve(root, port = 0) {
       };
       if (compressible(name)) headers.Vary = 'Accept-Encoding';
       if (request.headers['if-none-match']?.split(',').some((t) => t.trim() === tag)) return send(304, headers);
-      let body = await readFile(path);
       const encoding = compressible(name) ? chooseEncoding(request.headers['accept-encoding']) : null;
       if (encoding) {
-        const key = `${path}\0${tag}\0${encoding}`;
+        const key = `${tag}\0${encoding}`;
         if (!compressed.has(key)) compressed.set(key, encoders[encoding](body));
         body = await compressed.get(key);
         headers['Content-Encoding'] = encoding;

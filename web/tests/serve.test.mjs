@@ -143,13 +143,15 @@ test('text and WebAssembly are compressed as the browser accepts, brotli first',
 });
 
 test('a page checked again is not sent again until it changes', async () => {
-  const first = await request('/notes.txt');
+  const first = await request('/notes.txt', { headers: { 'Accept-Encoding': 'gzip' } });
   const again = await request('/notes.txt', { headers: { 'If-None-Match': first.headers.etag } });
   assert.deepEqual([again.status, again.body.length, again.headers['cache-control']], [304, 0, 'no-cache']);
-  await writeFile(join(root, 'notes.txt'), 'other words, and more of them\n');
-  const changed = await request('/notes.txt', { headers: { 'If-None-Match': first.headers.etag } });
+  // Changed to words of the same length, at once.
+  const other = files['notes.txt'].replaceAll('plain', 'other');
+  await writeFile(join(root, 'notes.txt'), other);
+  const changed = await request('/notes.txt', { headers: { 'If-None-Match': first.headers.etag, 'Accept-Encoding': 'gzip' } });
   assert.equal(changed.status, 200);
-  assert.equal(changed.body.toString(), 'other words, and more of them\n');
+  assert.equal(gunzipSync(changed.body).toString(), other);
   await writeFile(join(root, 'notes.txt'), files['notes.txt']);
 });
 
