@@ -3,7 +3,8 @@
 // back, and a phone's keypad.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { idle, openProgram, press, reference, screenText, shot, start, textDifferences } from './harness.mjs';
+import { idle, openProgram, press, reference, screenText, start, textDifferences } from './harness.mjs';
+import { shot } from './screenshots.mjs';
 
 let env;
 before(async () => { env = await start(); });

@@ -2,7 +2,8 @@
 // the score kept at the end.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { cellColours, cga, openProgram, runAgainstNative, screenText, shot, start } from './harness.mjs';
+import { cga, openProgram, runAgainstNative, screenText, start } from './harness.mjs';
+import { cellColours, shot } from './screenshots.mjs';
 
 let env;
 before(async () => { env = await start(); });

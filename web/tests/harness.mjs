@@ -6,8 +6,8 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { delimiter, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
-import { decodePng } from './png.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 // The assembled site: the suite's own, or another one (WEB_SITE).
@@ -16,8 +16,6 @@ export const site = process.env.WEB_SITE ?? join(root, 'build-web', 'site');
 // The PC's 16 colours, as a colour adapter shows them.
 export const cga = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
                     '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
-// The text area: 80 x 25 cells of 9 x 16 font pixels.
-export const cell = { width: 9, height: 16 };
 
 // The keys as the browser presses them and as the scripted devices take them.
 const native_key = { Enter: '\r', Backspace: '\b', Escape: '\x1b', Space: ' ' };
@@ -30,6 +28,7 @@ export function findBrowser(variable, names) {
   throw new Error(`no ${names[0]} on PATH (or set ${variable})`);
 }
 export const findChromium = () => findBrowser('CHROMIUM', ['chromium', 'chromium-browser']);
+export const findFirefox = () => findBrowser('FIREFOX', ['firefox-esr', 'firefox']);
 
 export async function start() {
   const server = await serve(site, 0);
@@ -42,6 +41,33 @@ export async function start() {
   return {
     base,
     browser,
+    async close() {
+      await browser.close();
+      await new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+// Firefox over WebDriver BiDi, with the cursor lit for good (reduced motion) as in Chromium's
+// contexts.
+export async function startFirefox() {
+  const server = await serve(site, 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await puppeteer.launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: findFirefox(), headless: true,
+    extraPrefsFirefox: { 'ui.prefersReducedMotion': 1 },
+  });
+  return {
+    base,
+    browser,
+    // A program's page at a viewport and pixel ratio, once the program waits for a key.
+    async open(path, { width = 1024, height = 768, deviceScaleFactor = 1 } = {}) {
+      const page = await browser.newPage();
+      await page.setViewport({ width, height, deviceScaleFactor });
+      await page.goto(base + path);
+      await idle(page);
+      return page;
+    },
     async close() {
       await browser.close();
       await new Promise((resolve) => server.close(resolve));
@@ -194,30 +220,4 @@ export async function runAgainstNative(page, program, keys, options = {}) {
     if (i < keys.length) await press(page, keys[i]);
   }
   return { want, problems };
-}
-
-// A screenshot as pixels, with the text area's place in it in device pixels and its scale.
-export async function shot(page) {
-  const image = decodePng(await page.screenshot());
-  const [x, y, width, height, ratio] = await page.evaluate(() => {
-    const r = document.getElementById('page-text').getBoundingClientRect();
-    return [r.left, r.top, r.width, r.height, devicePixelRatio];
-  });
-  const area = { x: Math.round(x * ratio), y: Math.round(y * ratio), width: Math.round(width * ratio), height: Math.round(height * ratio) };
-  // The device pixels of a cell's font pixel (from 0), at its centre.
-  const pixel = (row, column, dot, line) => image.at(
-    area.x + Math.floor(((column * cell.width + dot + 0.5) * area.width) / (80 * cell.width)),
-    area.y + Math.floor(((row * cell.height + line + 0.5) * area.height) / (25 * cell.height)));
-  return { image, area, scale: area.height / (25 * cell.height), pixel };
-}
-
-// The colours in a cell (row and column from 1), each with how many font pixels show it.
-export function cellColours({ pixel }, row, column) {
-  const colours = {};
-  for (let line = 0; line < cell.height; ++line)
-    for (let dot = 0; dot < cell.width; ++dot) {
-      const c = pixel(row - 1, column - 1, dot, line);
-      colours[c] = (colours[c] ?? 0) + 1;
-    }
-  return colours;
 }

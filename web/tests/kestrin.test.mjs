@@ -3,8 +3,9 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
-import { cellColours, cga, openProgram, pixelDifferences, reference, runAgainstNative, screenText, shot, start,
-         textDifferences } from './harness.mjs';
+import { cga, openProgram, pixelDifferences, reference, runAgainstNative, screenText, start, textDifferences } from './harness.mjs';
+import { decodePng } from './png.mjs';
+import { cellColours, shot } from './screenshots.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -61,11 +62,29 @@ test('a whole run equals the native program page for page; the report saved and 
   assert.equal(download.suggestedFilename(), 'report.txt');
   assert.equal(await readFile(await download.path(), 'utf8'), reports[1]);
 
-  // Printing shows the report alone, line for line.
+  // Printing shows the report alone, line for line, dark on light with the backgrounds printed
+  // too (as a screenshot paints them), within the width of A4 and of Letter less 15 mm margins.
   await page.emulateMedia({ media: 'print' });
   assert.equal(await page.isVisible('#frame'), false);
   assert.equal(await page.textContent('#report-print'), reports[1].replace(/\r/g, '').replace(/\f/g, ''));
   assert.ok(await page.isVisible('#report-print'));
+  const printed = decodePng(await page.screenshot({ fullPage: true }));
+  const greys = new Map();
+  for (let y = 0; y < printed.height; ++y) {
+    for (let x = 0; x < printed.width; ++x) {
+      const c = printed.at(x, y);
+      assert.ok(c.slice(1, 3) === c.slice(3, 5) && c.slice(3, 5) === c.slice(5, 7), `a colour at ${x},${y}: ${c}`);
+      greys.set(c, (greys.get(c) ?? 0) + 1);
+    }
+  }
+  const [paper] = [...greys].sort((a, b) => b[1] - a[1])[0];
+  assert.equal(paper, '#ffffff');
+  assert.ok([...greys.keys()].some((c) => parseInt(c.slice(1, 3), 16) < 0x40), 'dark text');
+  for (const width of [680, 702]) {
+    await page.setViewportSize({ width, height: 768 });
+    assert.ok(await page.$eval('#report-print', (e) => e.scrollWidth <= e.clientWidth), `${width} px wide`);
+  }
+  await page.setViewportSize({ width: 1024, height: 768 });
   await page.emulateMedia({ media: 'screen' });
 
   // The ending keeps what the terminal would: the last report, both levels.

@@ -1,0 +1,93 @@
+// The screen's pixels as a person sees them: box lines that join at every pixel ratio a screen
+// has and on a phone, glyphs as the PC font draws them, the font itself, and the cursor's blink.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+import { cga, fontRows, openProgram, press, reference, start } from './harness.mjs';
+import { boxes, boxLineProblems, glyphProblems, referenceGlyphs, shot } from './screenshots.mjs';
+
+let env;
+before(async () => { env = await start(); });
+after(async () => { await env.close(); });
+
+const ratios = [1, 1.25, 1.5, 2, 2.625, 3];
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+test('box lines join from end to end at every pixel ratio and on a phone', async () => {
+  const screens = [...ratios.map((ratio) => [`ratio ${ratio}`, { deviceScaleFactor: ratio }]), ['a phone', phone]];
+  for (const [name, options] of screens) {
+    for (const { program, keys, colour, box } of boxes) {
+      const { page, context } = await openProgram(env, `${program}.html`, options);
+      for (const key of keys) await press(page, key);
+      const s = await shot(page);
+      assert.deepEqual(boxLineProblems(s, colour, box), [], `${program} at ${name}, scale ${s.scale}`);
+      await context.close();
+    }
+  }
+});
+
+test('glyphs are the PC font\'s own at scale 1 and 2, the box lines carried into the ninth dot', async () => {
+  const title = reference('kestrin', []).checkpoints[0];
+  const cells = [[8, 21], [8, 22], [8, 57], [10, 21], [10, 36], [12, 21], [17, 24], [17, 25]];
+  const characters = cells.map(([row, column]) => [...title.rows[row - 1]][column - 1]);
+  assert.deepEqual(characters, ['╔', '═', '╗', '║', 'K', '╚', 'D', 'o']);
+  for (const ratio of [1, 2]) {
+    const { page, context } = await openProgram(env, 'kestrin.html', { deviceScaleFactor: ratio });
+    const glyphs = await referenceGlyphs(page, characters);
+    const s = await shot(page);
+    assert.equal(s.scale, ratio);
+    cells.forEach(([row, column], i) => {
+      const fg = cga[parseInt(title.fg[row - 1][column - 1], 16)];
+      const bg = cga[parseInt(title.bg[row - 1][column - 1], 16)];
+      assert.deepEqual(glyphProblems(s, row, column, glyphs[i], fg, bg), [], `${characters[i]} at scale ${ratio}`);
+    });
+    await context.close();
+  }
+});
+
+test('the page\'s font holds every glyph of code page 437 as the TrueType font draws it', async () => {
+  const list = readFileSync(new URL('../../console/model/cp437_glyphs.inc', import.meta.url), 'utf8');
+  const points = list.replace(/\/\/.*$/gm, '').match(/0x[0-9A-Fa-f]+/g).map(Number);
+  assert.equal(points.length, 256);
+  const page = await env.browser.newPage();
+  const glyphs = await referenceGlyphs(page, points.map((p) => String.fromCodePoint(p)));
+  const font = fontRows();
+  const wrong = glyphs.flatMap((rows, byte) => (rows.every((bits, line) => bits === font[byte * 16 + line]) ? [] : [byte.toString(16)]));
+  assert.deepEqual(wrong, []);
+  // The PC's nine-dot mode: the ninth dot repeats the eighth for the line-drawing glyphs only.
+  for (let byte = 0; byte < 256; ++byte)
+    for (let line = 0; line < 16; ++line) {
+      const bits = font[byte * 16 + line];
+      const ninth = byte >= 0xc0 && byte <= 0xdf ? (bits >> 7) & 1 : 0;
+      assert.equal((bits >> 8) & 1, ninth, `glyph ${byte.toString(16)} line ${line}`);
+    }
+  await page.close();
+});
+
+// Whether the cursor's two lines are lit as `want` says, as the canvas holds them; runs in the page.
+function cursorIs({ row, column, want }) {
+  const canvas = document.getElementById('display');
+  const box = canvas.getBoundingClientRect();
+  const text = document.getElementById('page-text').getBoundingClientRect();
+  const k = canvas.width / box.width;
+  const x = Math.round((text.left - box.left) * k + (((column - 1) * 9 + 4.5) * text.width * k) / 720);
+  const y = Math.round((text.top - box.top) * k + (((row - 1) * 16 + 13.5) * text.height * k) / 400);
+  const [r, g, b] = canvas.getContext('2d').getImageData(x, y, 1, 1).data;
+  return ((r | g | b) !== 0) === want;
+}
+
+test('the cursor blinks in its cell, and stays lit where motion is to be reduced', async () => {
+  const { cursor, fg } = reference('brelmont', []).checkpoints[0];
+  assert.ok(cursor.visible);
+  assert.notEqual(fg[cursor.row - 1][cursor.column - 1], '0', 'a cursor that shows on black');
+  for (const reducedMotion of ['no-preference', 'reduce']) {
+    const { page, context } = await openProgram(env, 'brelmont.html', { reducedMotion });
+    assert.equal(await page.evaluate(cursorIs, { ...cursor, want: true }), true, `${reducedMotion}: lit at first`);
+    if (reducedMotion === 'reduce') {
+      assert.equal(await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches), true);
+    } else {
+      // Off, then on again.
+      for (const want of [false, true]) await page.waitForFunction(cursorIs, { ...cursor, want }, { timeout: 10000 });
+    }
+    await context.close();
+  }
+});
