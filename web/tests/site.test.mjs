@@ -336,7 +336,13 @@ test('the pages load the failure messages first, keep every address relative and
     const head = html.slice(html.indexOf(policy), html.indexOf('</head>'));
     const first = head.match(/<(script|link rel="(?:stylesheet|modulepreload|preload)")[^>]*>/)[0];
     assert.ok(first.startsWith(`<script src="${boot}"`), `${name}: first ${first}`);
-    for (const [, url] of html.matchAll(/\b(?:src|href|data-[a-z]+)="([^"]*)"/g))
-      assert.ok(!/^(\/|[a-z]+:)/i.test(url) || url.startsWith('data:'), `${name}: ${url} is not relative`);
+    // What a page loads is the site's, by a relative address; a link may lead to another site,
+    // but none to the top of this host, which need not be the site's.
+    for (const [, tag, attributes] of html.matchAll(/<([a-z]+)\b([^>]*)>/g)) {
+      for (const [, url] of attributes.matchAll(/\b(?:src|href|data-[a-z-]+)="([^"]*)"/g)) {
+        const relative = tag === 'a' ? !url.startsWith('/') || url.startsWith('//') : !/^(\/|[a-z]+:)/i.test(url) || url.startsWith('data:');
+        assert.ok(relative, `${name}: <${tag}> ${url} is not relative`);
+      }
+    }
   }
 });
