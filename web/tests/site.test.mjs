@@ -1,8 +1,10 @@
 // The site as it meets the world: kept for use offline after one visit, a new build taken at
 // the next visit, any host and any path, and every way it can fail said on the page.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { cp, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -329,6 +331,10 @@ test('the pages load the failure messages first, keep every address relative and
   const pages = (await readdir(siteRoot)).filter((f) => f.endsWith('.html'));
   assert.deepEqual(pages.sort(), ['brelmont.html', 'index.html', 'kestrin.html']);
   const boot = await siteFile('boot.js');
+  // The messages come in the oldest syntax, so that an old browser gets to show them too; the
+  // parser is Debian's, which emcc runs on.
+  const { parse } = createRequire(import.meta.url)('/usr/share/nodejs/acorn');
+  assert.doesNotThrow(() => parse(readFileSync(join(siteRoot, boot), 'utf8'), { ecmaVersion: 5 }));
   for (const name of pages) {
     const html = await readFile(join(siteRoot, name), 'utf8');
     const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/)[1];
