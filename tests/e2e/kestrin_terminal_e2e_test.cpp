@@ -193,6 +193,8 @@ TEST(KestrinWindow, StopAndContinueGiveTheTerminalBackAndRedrawThePage) {
     const screen_image item_three = s.image();
     p.send("\x1a");
     ASSERT_TRUE(p.wait_for_stop());
+    ASSERT_TRUE(p.wait_until([&] { return !s.alternate_screen(); })) << "the second stop gives it back too";
+    EXPECT_TRUE(same_modes(p.modes(), p.initial_modes()));
     p.resize(30, 100);
     p.signal(SIGCONT);
     EXPECT_TRUE(p.wait_until([&] { return shows_page_at(s, item_three, 2, 10); })) << s.dump();

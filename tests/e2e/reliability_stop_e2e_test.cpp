@@ -1,7 +1,7 @@
-// Ctrl-Z and then continuing, where kestrin's item page (kestrin_terminal_e2e_test.cpp) does not
-// reach: brelmont's pause and question, and kestrin's half-typed menu entry. Stopped, the terminal
-// is as it was found; continued, the page comes back exactly and the dialogue goes on from where
-// it stood.
+// Ctrl-Z and then continuing, twice, where kestrin's item page (kestrin_terminal_e2e_test.cpp) does
+// not reach: brelmont's pause and question, and kestrin's half-typed menu entry. Stopped, the
+// terminal is as it was found; continued, the page comes back exactly and the dialogue goes on from
+// where it stood.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,11 @@ TEST_P(ReliabilityStop, CtrlZGivesTheTerminalBackAndContinuingRedrawsThePageAndG
     pty_session& p = run.session;
     const vterm_screen& s = run.screen();
     ASSERT_TRUE(c.reach(p)) << s.dump();
-    ASSERT_NO_FATAL_FAILURE(expect_stop_and_continue(p));
+    // Twice: a stop puts the handler back to its default, and the next Ctrl-Z needs it again.
+    for (int stop = 1; stop <= 2; ++stop) {
+        SCOPED_TRACE("stop " + std::to_string(stop));
+        ASSERT_NO_FATAL_FAILURE(expect_stop_and_continue(p));
+    }
     EXPECT_TRUE(c.goes_on(p)) << s.dump();
 }
 

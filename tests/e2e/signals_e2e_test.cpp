@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <future>
 #include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -43,13 +45,21 @@ std::vector<thread_mask> worker_masks(pid_t pid) {
 
 bool blocks(std::uint64_t mask, int sig) { return (mask >> (sig - 1)) & 1; }
 
-// Waits until the program runs `count` threads besides the main one, then checks what each blocks.
+// A fault goes to the thread that made it, whether it blocks it or not: blocked, the kernel ends
+// the program without the handler, and the terminal stays raw.
+constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+// Waits until the program runs `count` threads besides the main one, then checks what each
+// blocks: every signal from outside, and no fault.
 void expect_workers_block_outside_signals(pty_session& p, std::size_t count) {
     ASSERT_TRUE(p.wait_until([&] { return worker_masks(p.pid()).size() >= count; }, milliseconds{2000}))
         << worker_masks(p.pid()).size() << " threads besides the main one";
-    for (const thread_mask& worker : worker_masks(p.pid()))
+    for (const thread_mask& worker : worker_masks(p.pid())) {
         for (int sig : outside_signals)
             EXPECT_TRUE(blocks(worker.blocked, sig)) << "thread " << worker.tid << ": " << sig;
+        for (int sig : fault_signals)
+            EXPECT_FALSE(blocks(worker.blocked, sig)) << "thread " << worker.tid << ": " << sig;
+    }
 }
 
 struct ending {
@@ -124,6 +134,41 @@ TEST(SignalsWithWorkerThreads, BrelmontDuringItsWrongAnswerToneHandlesThemOnTheM
         end_with(p, e);
         expect_killed_by(run, e);
         EXPECT_EQ(p.output().find("The correct answer is"), std::string::npos) << "ended only after the tone";
+    }
+}
+
+// A crash on the speaker's thread, while brelmont's low tone plays: the handler runs there, and
+// the terminal is given back as after any other crash.
+TEST(SignalsWithWorkerThreads, ACrashOnAWorkerThreadGivesTheTerminalBack) {
+    forbid_core_files();
+    const auto bank = brelmont::load_bank(brelmont::bank_text, 32).value().question_bank;
+    audio_capture wav;
+    binary_run run(BRELMONT_BINARY, wav.environment());
+    pty_session& p = run.session;
+    ASSERT_TRUE(reach_brelmont_question_1(p)) << run.screen().dump();
+    p.send(bank[0].answer_letter == 'A' ? "b" : "a");
+    ASSERT_TRUE(p.wait_for_text(21, 35, "WRONG")) << run.screen().dump();
+    ASSERT_TRUE(p.wait_until([&] { return !worker_masks(p.pid()).empty(); }));
+    // As the kernel sends a fault: to that thread alone.
+    ASSERT_EQ(syscall(SYS_tgkill, p.pid(), worker_masks(p.pid()).front().tid, SIGSEGV), 0);
+    expect_killed_by(run, {"SIGSEGV", SIGSEGV, ""});
+}
+
+// Ended by a signal while a frame may still be in the line-drawing set (a Latin-1 or C locale
+// draws boxes through it): the ending leaves that set first, whatever the terminal's reset does.
+TEST(SignalsEnding, LeavesLineDrawingBeforeAnythingElse) {
+    // infocmp: rmacs is ^O on both; their sgr0 also ends with it, but only after its own CSI.
+    for (const char* term : {"screen", "vt100"}) {
+        SCOPED_TRACE(term);
+        binary_run run(KESTRIN_BINARY, {}, {.terminal = {std::string("TERM=") + term, "LC_ALL=C"}});
+        pty_session& p = run.session;
+        ASSERT_TRUE(p.wait_until([&] { return p.output().find("(Y/N)") != std::string::npos; }));
+        ASSERT_TRUE(p.wait_quiet());
+        ASSERT_NE(p.output().find('\x0e'), std::string::npos) << "the title box in line drawing";
+        const std::size_t before = p.output().size();
+        p.signal(SIGTERM);
+        expect_killed_by(run, {"SIGTERM", SIGTERM, ""});
+        EXPECT_EQ(p.output().substr(before, 1), "\x0f") << "the ending begins with rmacs";
     }
 }
 

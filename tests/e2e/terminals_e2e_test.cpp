@@ -6,15 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "tests/devices/temp_folder.hpp"
 #include "tests/e2e/binary_run.hpp"
 #include "tests/e2e/kept_output.hpp"
+#include "tests/e2e/latin1_locale.hpp"
+#include "tests/e2e/multiplexed_run.hpp"
 
 namespace e2e {
 namespace {
@@ -22,94 +19,6 @@ namespace {
 // The title box and the response panel: the areas a missing erase leaves holes in.
 bool in_title_box(int row, int column) { return row >= 8 && row <= 12 && column >= 21 && column <= 57; }
 bool in_response_panel(int row, int column) { return row >= 5 && row <= 13 && column >= 28 && column <= 53; }
-
-// Which multiplexer stands between the program and the emulator, and how it is set up.
-enum class multiplexer { screen, screen_latin1, tmux };
-
-// A program run inside GNU screen or tmux, in the pty; the emulator shows what they draw.
-class multiplexed_run {
-public:
-    // `inner_term`: the TERM the program gets, else the multiplexer's choice.
-    multiplexed_run(multiplexer m, const std::string& program, const std::vector<std::string>& extra_environment,
-                    const std::string& inner_term = "") {
-        const std::filesystem::path dir = folder_.path();
-        std::vector<std::string> argv;
-        std::vector<std::string> environment = {"PATH=" + stub_.path_variable(), "HOME=" + dir.string(),
-                                                "TERM=xterm-256color", "LANG=C.UTF-8"};
-        if (m == multiplexer::tmux) {
-            write(dir / "tmux.conf", "set -g status off\nset -g default-terminal tmux-256color\n");
-            argv = {"/usr/bin/tmux", "-S", (dir / "tmux.sock").string(), "-f", (dir / "tmux.conf").string(),
-                    "new-session"};
-            control_ = "/usr/bin/tmux -S '" + (dir / "tmux.sock").string() + "' ";
-            redraw_ = "refresh-client";
-            stop_ = "kill-server";
-        } else {
-            // The program's own terminal is `screen`, in UTF-8 or in Latin-1.
-            // Not detached when the terminal goes: it ends with the test.
-            write(dir / "screenrc", std::string("startup_message off\nautodetach off\nterm screen\ndefutf8 ") +
-                                        (m == multiplexer::screen ? "on\n" : "off\ndefencoding iso8859-1\n"));
-            std::filesystem::create_directory(dir / "sockets");
-            ::chmod((dir / "sockets").c_str(), 0700);
-            environment.push_back("SCREENDIR=" + (dir / "sockets").string());
-            control_ = "SCREENDIR='" + (dir / "sockets").string() + "' /usr/bin/screen -X ";
-            redraw_ = "redisplay";
-            stop_ = "quit";
-            argv = {"/usr/bin/screen", "-q", "-U", "-c", (dir / "screenrc").string()};
-        }
-        if (!inner_term.empty()) argv.insert(argv.end(), {"/usr/bin/env", "TERM=" + inner_term});
-        for (const std::string& a : stub_.wrap(program)) argv.push_back(a);
-        environment.insert(environment.end(), extra_environment.begin(), extra_environment.end());
-        session_.emplace(session_options{argv, environment});
-    }
-
-    // The multiplexer outlives its terminal (tmux always): end it and what runs in it.
-    ~multiplexed_run() { command(stop_); }
-    multiplexed_run(const multiplexed_run&) = delete;
-    multiplexed_run& operator=(const multiplexed_run&) = delete;
-
-    // Draws the whole window again from the multiplexer's own cells, which may differ from what
-    // it passed on as it went (tmux hands an erase on to a terminal that has bce); then waits
-    // for the screen to settle.
-    bool redraw() {
-        command(redraw_);
-        return session_->wait_quiet(milliseconds{300});
-    }
-
-    pty_session& session() { return *session_; }
-    const vterm_screen& screen() const { return session_->screen(); }
-    const return_stub& stub() const { return stub_; }
-
-private:
-    static void write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
-    void command(const std::string& what) const {
-        const std::string line = control_ + what + " >/dev/null 2>&1";
-        [[maybe_unused]] int status = std::system(line.c_str());
-    }
-
-    device_test::temp_folder folder_;
-    return_stub stub_;
-    std::optional<pty_session> session_;
-    std::string control_, redraw_, stop_;
-};
-
-// A Latin-1 locale of the test's own, so the system's locales stay as they are.
-class latin1_locale {
-public:
-    latin1_locale() {
-        const std::string command = "localedef -i de_DE -f ISO-8859-1 " + (folder_.path() / name).string() +
-                                    " >/dev/null 2>&1";
-        made_ = std::system(command.c_str()) == 0 && std::filesystem::exists(folder_.path() / name);
-    }
-    bool made() const { return made_; }
-    std::vector<std::string> environment() const {
-        return {"LOCPATH=" + folder_.path().string(), "LC_ALL=" + std::string(name)};
-    }
-    static constexpr const char* name = "de_DE.ISO-8859-1";
-
-private:
-    device_test::temp_folder folder_;
-    bool made_ = false;
-};
 
 TEST(TerminalsScreen, ColouredAreasAreWholeWithoutBackColourErase) {
     // Blue and black: ANSI 4 and 0 with eight colours, the nearest entries with 256.
