@@ -1,7 +1,8 @@
-// The web edition in headless Chromium against a floor page that only loads xterm.js and writes
-// one frame: page weight gzipped, navigation to the first complete title frame, key to frame.
-//   node bench/web_bench.mjs [SITE] [--runs N]   (SITE defaults to build-web/site)
-import { cp, mkdtemp, readFile, rm } from 'node:fs/promises';
+// The web edition in headless Chromium against a floor page that only fetches and instantiates
+// the program's WebAssembly and paints one empty canvas: page weight gzipped, navigation to the
+// first complete title frame, key to frame, and the work done while a program waits for a key.
+//   node bench/web_bench.mjs [SITE] [--runs N] [--idle-runs N]   (SITE defaults to build-web/site)
+import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -10,31 +11,37 @@ import { serve } from '../web/serve.mjs';
 import { findChromium } from '../web/tests/harness.mjs';
 
 const args = process.argv.slice(2);
-const runsAt = args.indexOf('--runs');
-const runs = runsAt >= 0 ? Number(args.splice(runsAt, 2)[1]) : 10;
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 ? Number(args.splice(at, 2)[1]) : fallback;
+};
+const runs = option('--runs', 10);
+const idleRuns = option('--idle-runs', 2);
 const site = args[0] ?? 'build-web/site';
 const display_frame_ms = 1000 / 60;
+const idle_seconds = 5;
 
 const pages = [
-  // The text that completes each title frame, and keys that each bring a new frame.
-  { name: 'floor', path: 'floor.html', title: 'Floor frame (Y/N)', keys: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] },
-  { name: 'kestrin', path: 'kestrin.html', title: 'Do you need instructions? (Y/N)', before: ['N'],
+  // The text that completes each title frame, and keys that each bring a new frame; the idle
+  // wait is at the prompt the keys end on (brelmont's shows the cursor, kestrin's does not).
+  { name: 'floor', path: 'floor.html', text: '#text', title: 'Floor frame (Y/N)', keys: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] },
+  { name: 'kestrin', path: 'kestrin.html', text: '#page-text', title: 'Do you need instructions? (Y/N)', before: ['N'],
     keys: ['1', '2', '3', '4', '1', '2', '3', '4'] },
-  { name: 'brelmont', path: 'brelmont.html', title: 'Do you want instructions ? (Y/N)', before: ['N'],
+  { name: 'brelmont', path: 'brelmont.html', text: '#page-text', title: 'Do you want instructions ? (Y/N)', before: ['N'],
     keys: ['A', ' ', 'B', ' ', 'C', ' ', 'D', ' '] },
 ];
 
-// Records when the title first shows whole, and for every key when the rows first change after it.
-function instrument(title) {
+// Records when the title first shows whole, and for every key when the page's text first
+// changes after it; the canvas is painted in the same task.
+function instrument({ text, title }) {
   window.__bench = { title: null, keys: [] };
-  const rows = () => document.querySelector('.xterm-rows');
   let pending = null;
   document.addEventListener('keydown', (e) => { pending = { down: e.timeStamp, frame: null }; }, true);
   new MutationObserver(() => {
-    const r = rows();
-    if (!r) return;
+    const element = document.querySelector(text);
+    if (!element) return;
     const now = performance.now();
-    if (window.__bench.title === null && r.textContent.replace(/\u00a0/g, ' ').includes(title)) window.__bench.title = now;
+    if (window.__bench.title === null && element.textContent.includes(title)) window.__bench.title = now;
     if (pending && pending.frame === null) {
       pending.frame = now;
       window.__bench.keys.push(pending.frame - pending.down);
@@ -48,6 +55,9 @@ const p90 = (xs) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.f
 const root = await mkdtemp(join(tmpdir(), 'web-bench-'));
 await cp(site, root, { recursive: true });
 await cp(new URL('web/', import.meta.url), root, { recursive: true });
+// The floor fetches the very WebAssembly kestrin's page does, by its name in the site.
+const wasm = (await readFile(join(root, 'kestrin.html'), 'utf8')).match(/data-wasm="([^"]+)"/)[1];
+await writeFile(join(root, 'floor.html'), (await readFile(join(root, 'floor.html'), 'utf8')).replace('@WASM@', wasm));
 const server = await serve(root, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
 // A browser of its own for every run: one browser through many runs gets slower run by run
@@ -60,7 +70,7 @@ const launch = () => chromium.launch({
 const loadAtStart = loadavg()[0];
 // The pages take turns, run by run, so a machine whose speed drifts slows them alike; each
 // run's page is set against the floor of the same run.
-const results = pages.map((p) => ({ name: p.name, weight: 0, firstFrames: [], ratios: [], keyFrames: [] }));
+const results = pages.map((p) => ({ name: p.name, weight: 0, files: 0, firstFrames: [], ratios: [], keyFrames: [], idle: [] }));
 for (let run = 0; run < runs; ++run) {
   for (const [index, p] of pages.entries()) {
     const result = results[index];
@@ -69,18 +79,21 @@ for (let run = 0; run < runs; ++run) {
     const page = await context.newPage();
     const files = new Set();
     page.on('request', (r) => files.add(new URL(r.url()).pathname));
-    await page.addInitScript(instrument, p.title);
+    await page.addInitScript(instrument, { text: p.text, title: p.title });
     await page.goto(base + p.path);
     await page.waitForFunction(() => window.__bench.title !== null, null, { timeout: 30000 });
     result.firstFrames.push(await page.evaluate(() => window.__bench.title));
     result.ratios.push(result.firstFrames.at(-1) / results[0].firstFrames.at(-1));
+    // A program's page stores the site once it is up; that is over before anything is timed.
+    if (p.name !== 'floor') await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 30000 });
     if (run === 0) {
       for (const f of files) result.weight += gzipSync(await readFile(join(root, f)), { level: 9 }).length;
+      result.files = files.size;
     }
     // A key comes as a person's would, some time after the last frame, on every page alike: right
     // after a frame the browser holds the next one back to its frame clock's next tick.
     const ready = async () => {
-      if (p.name !== 'floor') await page.waitForSelector('#screen[aria-busy="false"]');
+      if (p.name !== 'floor') await page.waitForSelector('#screen[aria-busy="false"]', { state: 'attached' });
       await page.waitForTimeout(50);
     };
     await ready();
@@ -95,18 +108,29 @@ for (let run = 0; run < runs; ++run) {
       await ready();
       result.keyFrames.push(await page.evaluate(() => window.__bench.keys.at(-1)));
     }
+    // The main thread's work while the page waits at its prompt, from the browser's own count.
+    if (run < idleRuns) {
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Performance.enable');
+      const taskSeconds = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+      const before = await taskSeconds();
+      await page.waitForTimeout(idle_seconds * 1000);
+      result.idle.push((await taskSeconds() - before) * 1000);
+    }
     await browser.close();
   }
 }
 server.close();
 await rm(root, { recursive: true, force: true });
 
-console.log(`| page | gzipped weight | first title frame (median of ${runs}) | × floor (median) | key to frame (median, p90) |`);
-console.log('|---|---:|---:|---:|---:|');
+console.log(`| page | files | gzipped weight | first title frame (median of ${runs}) | × floor (median) | key to frame (median, p90) | ` +
+            `main-thread work in ${idle_seconds} s at a prompt (median of ${idleRuns}) |`);
+console.log('|---|---:|---:|---:|---:|---:|---:|');
 for (const r of results) {
-  console.log(`| ${r.name} | ${(r.weight / 1024).toFixed(1)} KB | ${median(r.firstFrames).toFixed(0)} ms | ` +
-              `${median(r.ratios).toFixed(2)} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms |`);
+  console.log(`| ${r.name} | ${r.files} | ${(r.weight / 1024).toFixed(1)} KB | ${median(r.firstFrames).toFixed(0)} ms | ` +
+              `${median(r.ratios).toFixed(2)} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms | ` +
+              `${r.idle.length ? `${median(r.idle).toFixed(1)} ms` : ''} |`);
 }
 console.log(`\nLoad average (1 minute) ${loadAtStart.toFixed(2)} at the start, ${loadavg()[0].toFixed(2)} at the end.`);
-console.log(`\nGoals: at most 250 KB per program page; first frame within 1.5 × the floor; key to frame within ` +
-            `one display frame (${display_frame_ms.toFixed(1)} ms).`);
+console.log(`\nGoals: at most 100 KB gzipped per program page; first frame within 1.2 × the floor; key to frame within ` +
+            `one display frame (p90 under ${display_frame_ms.toFixed(1)} ms); at a prompt no work but the cursor's blink.`);

@@ -13,14 +13,6 @@ const surround = '#000000';
 const cursor_lines = [13, 14];
 const cursor_blink_ms = 500;
 
-// The font as 16 rows of 9 bits a glyph.
-function decodeFont() {
-  const bytes = Uint8Array.from(atob(glyphs), (c) => c.charCodeAt(0));
-  const font = new Uint16Array(bytes.length / 2);
-  for (let i = 0; i < font.length; ++i) font[i] = bytes[2 * i] | (bytes[2 * i + 1] << 8);
-  return font;
-}
-
 // A colour as the canvas's pixel buffer holds it, whatever the machine's byte order.
 function pixelOf(hex) {
   const value = parseInt(hex.slice(1), 16);
@@ -40,7 +32,7 @@ function blankCells() {
 // `canvas` fills the room the screen is shown in. `placed` gets the screen's and the
 // text's rectangles in CSS pixels, relative to the room, whenever they move.
 export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
-  const font = decodeFont();
+  const font = Uint16Array.from(glyphs);
   const palette = cga.map(pixelOf);
   // The text at one device pixel a font pixel; the canvas shows it scaled.
   const source = document.createElement('canvas');
@@ -51,7 +43,9 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
   const pixels = new Uint32Array(image.data.buffer);
   const context = canvas.getContext('2d', { alpha: false });
 
+  // Blanks in 7 on 0, all black as the pixels are, so that a frame paints only what it shows.
   let cells = blankCells();
+  pixels.fill(palette[0]);
   let cursor = null;
   let border = 0;
   let cursorOn = true;
@@ -110,11 +104,11 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
   const observer = new ResizeObserver(([entry]) => {
     const css = entry.contentBoxSize[0];
     const device = entry.devicePixelContentBoxSize?.[0];
-    const pixels = (size, exact) => {
+    const count = (size, exact) => {
       const near = Math.round(size * devicePixelRatio);
       return exact !== undefined && Math.abs(exact - near) <= 1 ? exact : near;
     };
-    resize(pixels(css.inlineSize, device?.inlineSize), pixels(css.blockSize, device?.blockSize), css.inlineSize, css.blockSize);
+    resize(count(css.inlineSize, device?.inlineSize), count(css.blockSize, device?.blockSize), css.inlineSize, css.blockSize);
   });
   try {
     observer.observe(canvas, { box: 'device-pixel-content-box' });
@@ -175,8 +169,6 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
     else if (last >= 0) drawRows(first, last);
     return changed;
   }
-
-  for (let i = 0; i < columns * rows; ++i) paintCell(i);
 
   return {
     show,

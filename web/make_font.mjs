@@ -126,18 +126,21 @@ export function makeFont(trueType, codePoints) {
   return rows;
 }
 
-// The module: 16 rows a glyph, each as two bytes, little-endian, bit 0 its leftmost pixel; in Base64.
+// The module: the rows as numbers, a glyph a line, which a browser reads faster than any text it
+// would have to decode.
 function fontModule(rows, source) {
-  const bytes = Buffer.alloc(rows.length * 2);
-  rows.forEach((row, i) => bytes.writeUInt16LE(row, 2 * i));
+  const lines = [];
+  for (let glyph = 0; glyph < 256; ++glyph) lines.push(`  ${rows.slice(glyph * glyph_rows, (glyph + 1) * glyph_rows).join(',')},`);
   return `// The PC's text-mode glyphs of code page 437, made by web/make_font.mjs from ${source}:
 // "Px IBM VGA9" of the Ultimate Oldschool PC Font Pack, (c) 2015-2016 VileR, as Debian's fonts-pc
 // ships it, licensed CC BY-SA 4.0 (https://creativecommons.org/licenses/by-sa/4.0/). This
 // bitmap form of it is under the same licence.
 export const glyph_columns = ${glyph_columns};
 export const glyph_rows = ${glyph_rows};
-// ${glyph_rows} rows a glyph, each two bytes, little-endian, bit 0 its leftmost pixel.
-export const glyphs = '${bytes.toString('base64')}';
+// ${glyph_rows} rows a glyph, from the top, each row's bit 0 its leftmost pixel.
+export const glyphs = [
+${lines.join('\n')}
+];
 `;
 }
 

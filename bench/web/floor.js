@@ -1,11 +1,20 @@
-// The least a page can do to show a frame: load xterm.js and write one 80 x 25 title frame, then
-// a line for every key.
-import { Terminal } from './xterm.mjs';
+// The least a program's page can do to show a first frame: fetch and instantiate the program's
+// WebAssembly (every import a function that does nothing) and paint one empty canvas, its text
+// in the page; then paint a cell and a line of text for every key.
+const compiled = await WebAssembly.compileStreaming(fetch(document.body.dataset.wasm));
+const imports = {};
+for (const { module, name } of WebAssembly.Module.imports(compiled)) (imports[module] ??= {})[name] = () => 0;
+await WebAssembly.instantiate(compiled, imports);
 
-const terminal = new Terminal({ cols: 80, rows: 25, scrollback: 0, fontSize: 20, lineHeight: 1,
-                                fontFamily: '"DejaVu Sans Mono", monospace' });
-terminal.open(document.getElementById('screen'));
-terminal.write('\x1b[?7l\x1b[48;2;0;0;170m\x1b[38;2;255;255;85m\x1b[8;21H' + '═'.repeat(37) +
-               '\x1b[48;2;0;0;0m\x1b[38;2;255;85;85m\x1b[17;24HFloor frame (Y/N)');
-terminal.onData((data) => terminal.write(`\x1b[1;1H${data.charCodeAt(0)} `));
-terminal.focus();
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const text = document.getElementById('text');
+context.fillStyle = '#000000';
+context.fillRect(0, 0, canvas.width, canvas.height);
+text.textContent = 'Floor frame (Y/N)';
+let keys = 0;
+document.addEventListener('keydown', (event) => {
+  context.fillStyle = keys++ % 2 ? '#000000' : '#aaaaaa';
+  context.fillRect(8, 76, 9, 16);
+  text.textContent = `${event.key} ${keys}`;
+});

@@ -50,7 +50,7 @@ test('the page\'s font holds every glyph of code page 437 as the TrueType font d
   assert.equal(points.length, 256);
   const page = await env.browser.newPage();
   const glyphs = await referenceGlyphs(page, points.map((p) => String.fromCodePoint(p)));
-  const font = fontRows();
+  const font = await fontRows();
   const wrong = glyphs.flatMap((rows, byte) => (rows.every((bits, line) => bits === font[byte * 16 + line]) ? [] : [byte.toString(16)]));
   assert.deepEqual(wrong, []);
   // The PC's nine-dot mode: the ninth dot repeats the eighth for the line-drawing glyphs only.
@@ -79,15 +79,13 @@ test('the cursor blinks in its cell, and stays lit where motion is to be reduced
   const { cursor, fg } = reference('brelmont', []).checkpoints[0];
   assert.ok(cursor.visible);
   assert.notEqual(fg[cursor.row - 1][cursor.column - 1], '0', 'a cursor that shows on black');
-  for (const reducedMotion of ['no-preference', 'reduce']) {
-    const { page, context } = await openProgram(env, 'brelmont.html', { reducedMotion });
-    assert.equal(await page.evaluate(cursorIs, { ...cursor, want: true }), true, `${reducedMotion}: lit at first`);
-    if (reducedMotion === 'reduce') {
-      assert.equal(await page.evaluate(() => matchMedia('(prefers-reduced-motion: reduce)').matches), true);
-    } else {
-      // Off, then on again.
-      for (const want of [false, true]) await page.waitForFunction(cursorIs, { ...cursor, want }, { timeout: 10000 });
-    }
-    await context.close();
+  const blinking = await openProgram(env, 'brelmont.html', { reducedMotion: 'no-preference' });
+  const steady = await openProgram(env, 'brelmont.html', { reducedMotion: 'reduce' });
+  // Each time the blinking cursor goes off and on again, the other is lit.
+  for (const want of [false, true, false, true]) {
+    await blinking.page.waitForFunction(cursorIs, { ...cursor, want }, { timeout: 10000 });
+    assert.equal(await steady.page.evaluate(cursorIs, { ...cursor, want: true }), true, `lit while the other is ${want ? 'on' : 'off'}`);
   }
+  await blinking.context.close();
+  await steady.context.close();
 });

@@ -4,7 +4,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { delimiter, dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
@@ -132,14 +132,9 @@ export function reference(program, keys, { mono = false } = {}) {
 }
 
 // The site's font: 16 rows of 9 bits a glyph, bit 0 leftmost.
-let font = null;
-export function fontRows() {
-  if (!font) {
-    const module = readFileSync(join(site, readdirSync(site).find((f) => /^font\.[0-9a-f]{10}\.js$/.test(f))), 'utf8');
-    const bytes = Buffer.from(module.match(/glyphs = '([^']+)'/)[1], 'base64');
-    font = Array.from({ length: bytes.length / 2 }, (_, i) => bytes.readUInt16LE(2 * i));
-  }
-  return font;
+export async function fontRows() {
+  const name = readdirSync(site).find((f) => /^font\.([0-9a-f]{10}\.)?js$/.test(f));
+  return (await import(pathToFileURL(join(site, name)).href)).glyphs;
 }
 
 export function textDifferences(shown, want) {
@@ -159,9 +154,9 @@ export function shownColours(fg, bg, mono) {
 
 // Every pixel of the canvas's text against the native page drawn in the font: each glyph in its
 // colours, the cursor's two lines where it shows, and the border around the text.
-export function pixelDifferences(page, want, { mono = false } = {}) {
+export async function pixelDifferences(page, want, { mono = false } = {}) {
   const expected = {
-    glyphs: want.glyphs, cursor: want.cursor, font: fontRows(),
+    glyphs: want.glyphs, cursor: want.cursor, font: await fontRows(),
     colours: want.fg.map((row, r) => [...row].map((f, c) => shownColours(parseInt(f, 16), parseInt(want.bg[r][c], 16), mono))),
     border: cga[mono ? 0 : want.border], cga,
   };
