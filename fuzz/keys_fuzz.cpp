@@ -1,4 +1,6 @@
-// Any bytes, arriving in any pieces at any times, decode without error and are all used up.
+// Any bytes, arriving in any pieces at any times, decode without error and are all used up; bytes
+// beyond ASCII alone never give a key below 0x80, which a prompt would take as another key (a
+// letter, Enter, Esc, Ctrl-U).
 
 #include <cstddef>
 #include <cstdint>
@@ -25,5 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (decoder.next(now + std::chrono::seconds(1))) {
     }
     if (!decoder.empty()) std::abort();
+
+    console::key_decoder high_only;
+    for (std::size_t at = 0; at < size; ++at) {
+        const char byte = static_cast<char>(data[at] | 0x80);
+        high_only.push(std::string_view(&byte, 1), now);
+        while (auto k = high_only.next(now))
+            if (*k != console::key_none && *k < 0x80) std::abort();
+    }
+    while (auto k = high_only.next(now + std::chrono::seconds(1)))
+        if (*k != console::key_none && *k < 0x80) std::abort();
     return 0;
 }

@@ -46,6 +46,12 @@ TEST(KeyDecoder, MapsBytesToKeys) {
         {"sequence cut by a control byte", "\x1b[1\r", {0, 13}},
         {"utf-8 with a code page glyph", "\xc3\xa9", {0x82}},
         {"utf-8 a with umlaut, not its ASCII letter", "\xc3\xa4", {0x84}},
+        // Glyphs code page 437 keeps at the codes of Enter, Esc, Ctrl-U, Backspace and Delete.
+        {"note, not Enter", "\xe2\x99\xaa", {0}},
+        {"left arrow glyph, not Esc", "\xe2\x86\x90", {0}},
+        {"section sign, not Ctrl-U", "\xc2\xa7", {0}},
+        {"inverse bullet, not Backspace", "\xe2\x97\x98", {0}},
+        {"house, not Delete", "\xe2\x8c\x82", {0}},
         {"box glyph", "\xe2\x95\x94", {0xC9}},
         {"utf-8 without a glyph", "\xe2\x82\xac", {0}},
         {"four-byte utf-8", "\xf0\x9f\x98\x80", {0}},

@@ -39,6 +39,7 @@ void write_exit_note() {
     const int index = shown.load();
     if (index < 0) return;
     const note_buffer& b = buffers[index];
+    // A standard error that takes nothing (closed, or the terminal gone) leaves no one to tell.
     [[maybe_unused]] ssize_t n = ::write(2, b.text, b.length);
 }
 

@@ -14,8 +14,9 @@ void exec_launcher::replace_process(std::string_view name, std::string_view kept
     std::fflush(stdout);
     if (not_printed) std::fprintf(stderr, "%s\n", not_printed->c_str());
     std::fflush(stderr);
-    // Libraries we used may have ignored SIGPIPE; the next program must not inherit that.
-    signal(SIGPIPE, SIG_DFL);
+    // Libraries we used may have ignored SIGPIPE; the next program must not inherit that. Only an
+    // invalid signal number makes this fail.
+    [[maybe_unused]] const auto previous = signal(SIGPIPE, SIG_DFL);
     std::string program(name);
     char* argv[] = {program.data(), nullptr};
     execvp(program.c_str(), argv);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -208,12 +209,27 @@ private:
         state_->jobs.push_back(std::move(report_));
         report_.clear();
         update_exit_note(*state_, title_);
-        if (!thread_.joinable()) {
-            // The signal handlers must run on the dialogue's thread only.
-            worker_signal_mask blocked;
-            thread_ = std::thread(run_submitter, state_, title_, library_name_);
+        if (!thread_.joinable() && !start_submitter()) {
+            state_->jobs.clear();
+            update_exit_note(*state_, title_);
+            return;
         }
         state_->changed.notify_all();
+    }
+
+    // The thread that hands reports over; false, with the reason noted, when none can be made.
+    // The state is locked.
+    bool start_submitter() {
+        // The signal handlers must run on the dialogue's thread only.
+        worker_signal_mask blocked;
+        try {
+            thread_ = std::thread(run_submitter, state_, title_, library_name_);
+            return true;
+        } catch (const std::system_error& e) {
+            state_->failed += static_cast<int>(state_->jobs.size());
+            if (!state_->first_reason) state_->first_reason = std::string("no thread to hand it over: ") + e.what();
+            return false;
+        }
     }
 
     std::string title_;

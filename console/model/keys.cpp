@@ -78,8 +78,11 @@ key_decoder::result key_decoder::scan_utf8() const {
     // letter must not answer a prompt as the letter would.
     constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
     if (cp < least[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return {scan::whole, length, key_none};
-    auto byte = unicode_to_cp437(cp);
-    return {scan::whole, length, byte ? *byte : key_none};
+    // Code page 437 shows glyphs at the codes of the control keys too (0x0D is "♪", 0x1B "←", 0x15
+    // "§"): typed, those would be Enter, Esc or Ctrl-U. They are keys without a character.
+    const std::optional<std::uint8_t> byte = unicode_to_cp437(cp);
+    if (!byte || *byte < 0x20 || *byte == 0x7F) return {scan::whole, length, key_none};
+    return {scan::whole, length, *byte};
 }
 
 } // namespace console
