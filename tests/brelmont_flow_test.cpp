@@ -348,31 +348,16 @@ TEST(BrelmontQuestion, AnswerKeysShowInTheSlot) {
         char shown;
         bool answers;
     } cases[] = {
-        {"a", 'A', true},
-        {"b", 'B', true},
-        {"c", 'C', true},
-        {"d", 'D', true},
-        {"A", 'A', true},
-        {"D", 'D', true},
-        {"{", '[', false},
-        {"~", '^', false},
-        {"E", 'E', false},
-        {"e", 'E', false},
-        {"Z", 'Z', false},
-        {"1", '1', false},
-        {" ", ' ', false},
-        {"\r", '\r', false},
-        {std::string(1, '\0'), '\0', false},
-        {"E1 ", ' ', false},
-        {"E1 b", 'B', true},
-        // Beyond ASCII a key shows as itself: 32 codes below these lie "a", "d", "b" and "D".
-        {"\x81", '\x81', false},
-        {"\x84", '\x84', false},
-        {"\x82", '\x82', false},
-        {"\xA4", '\xA4', false},
-        {"\x84"
-         "b",
-         'B', true},
+        // clang-format off
+        {"a", 'A', true},    {"b", 'B', true},    {"c", 'C', true},  {"d", 'D', true},
+        {"A", 'A', true},    {"D", 'D', true},    {"{", '[', false}, {"~", '^', false},
+        {"E", 'E', false},   {"e", 'E', false},   {"Z", 'Z', false}, {"1", '1', false},
+        {" ", ' ', false},   {"\r", '\r', false}, {std::string(1, '\0'), '\0', false},
+        {"E1 ", ' ', false}, {"E1 b", 'B', true},
+        // Beyond ASCII a key shows as itself: 32 codes below these lie "a", "d", "b" and "ä".
+        {"\x81", '\x81', false}, {"\x84", '\x84', false}, {"\x82", '\x82', false}, {"\xA4", '\xA4', false},
+        {"\x84" "b", 'B', true},
+        // clang-format on
     };
     for (const auto& c : cases) {
         brelmont_session s;
