@@ -1,12 +1,12 @@
 #include "console/linux/signals.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
-#include <string>
 #include <unistd.h>
 #include <utility>
+
+#include "console/linux/system_failure.hpp"
 
 namespace console {
 namespace {
@@ -100,8 +100,6 @@ void on_resize(int) {
     errno = saved;
 }
 
-std::string system_error(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
 bool is_fault(int sig) {
     for (int fault : fault_signals)
         if (sig == fault) return true;
@@ -113,14 +111,14 @@ bool is_fault(int sig) {
 result<void> install_signal_handlers(signal_hooks given) {
     hooks = given;
     if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
-        return failure{system_error("cannot make the pipe that signals wake the program by")};
+        return system_failure("cannot make the pipe that signals wake the program by");
     for (int sig : fatal_signals)
         if (current_handler(sig) != SIG_IGN && !install(sig, on_fatal_signal))
-            return failure{system_error("cannot handle a signal")};
+            return system_failure("cannot handle a signal");
     const std::pair<int, void (*)(int)> job_control[] = {
         {SIGTSTP, on_stop}, {SIGCONT, on_continue}, {SIGWINCH, on_resize}};
     for (auto [sig, handler] : job_control)
-        if (!install(sig, handler)) return failure{system_error("cannot handle a signal")};
+        if (!install(sig, handler)) return system_failure("cannot handle a signal");
     return {};
 }
 

@@ -12,6 +12,7 @@
 
 #include "console/linux/exit_note.hpp"
 #include "console/linux/signals.hpp"
+#include "console/linux/system_failure.hpp"
 
 namespace console {
 namespace {
@@ -65,8 +66,6 @@ bool take_raw_mode() {
     return true;
 }
 
-std::string system_error(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
 void window_size(int& rows, int& columns) {
     winsize ws{};
     if (ioctl(state.out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -100,7 +99,7 @@ terminal::terminal(terminal_description description)
     : description_(std::move(description)), renderer_(description_), decoder_(description_.keys) {}
 
 result<std::unique_ptr<terminal>> terminal::take(terminal_description description) {
-    if (tcgetattr(state.in_fd, &state.original) != 0) return failure{system_error("cannot read the terminal's modes")};
+    if (tcgetattr(state.in_fd, &state.original) != 0) return system_failure("cannot read the terminal's modes");
     state.raw = state.original;
     state.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     state.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -114,9 +113,9 @@ result<std::unique_ptr<terminal>> terminal::take(terminal_description descriptio
         !handled)
         return failure{handled.error()};
     if (!take_raw_mode()) {
-        const std::string why = system_error("cannot set the terminal's modes");
+        failure why = system_failure("cannot set the terminal's modes");
         uninstall_signal_handlers();
-        return failure{why};
+        return why;
     }
     taken->active_ = true;
     window_size(taken->rows_, taken->columns_);

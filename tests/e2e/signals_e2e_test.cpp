@@ -45,21 +45,13 @@ std::vector<thread_mask> worker_masks(pid_t pid) {
 
 bool blocks(std::uint64_t mask, int sig) { return (mask >> (sig - 1)) & 1; }
 
-// A fault goes to the thread that made it, whether it blocks it or not: blocked, the kernel ends
-// the program without the handler, and the terminal stays raw.
-constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
-
-// Waits until the program runs `count` threads besides the main one, then checks what each
-// blocks: every signal from outside, and no fault.
+// Waits until the program runs `count` threads besides the main one, then checks what each blocks.
 void expect_workers_block_outside_signals(pty_session& p, std::size_t count) {
     ASSERT_TRUE(p.wait_until([&] { return worker_masks(p.pid()).size() >= count; }, milliseconds{2000}))
         << worker_masks(p.pid()).size() << " threads besides the main one";
-    for (const thread_mask& worker : worker_masks(p.pid())) {
+    for (const thread_mask& worker : worker_masks(p.pid()))
         for (int sig : outside_signals)
             EXPECT_TRUE(blocks(worker.blocked, sig)) << "thread " << worker.tid << ": " << sig;
-        for (int sig : fault_signals)
-            EXPECT_FALSE(blocks(worker.blocked, sig)) << "thread " << worker.tid << ": " << sig;
-    }
 }
 
 struct ending {
@@ -137,8 +129,10 @@ TEST(SignalsWithWorkerThreads, BrelmontDuringItsWrongAnswerToneHandlesThemOnTheM
     }
 }
 
-// A crash on the speaker's thread, while brelmont's low tone plays: the handler runs there, and
-// the terminal is given back as after any other crash.
+// A crash on the speaker's thread, brelmont's only worker, while its low tone plays. A fault goes
+// to the thread that made it, blocked or not; blocked, the kernel would end the program without the
+// handler and leave the terminal raw. Unblocked, the handler runs there and gives the terminal back.
+// (Threads of the libraries' own, such as the print library's, may block every signal.)
 TEST(SignalsWithWorkerThreads, ACrashOnAWorkerThreadGivesTheTerminalBack) {
     forbid_core_files();
     const auto bank = brelmont::load_bank(brelmont::bank_text, 32).value().question_bank;
