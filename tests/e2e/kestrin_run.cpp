@@ -28,6 +28,18 @@ void expect_each_key_only_beeps(pty_session& session, const std::vector<std::str
     }
 }
 
+::testing::AssertionResult quit_and_leave(pty_session& session) {
+    session.send_escape();
+    if (!session.wait_for_text(15, 22, "Do you really want to quit now?"))
+        return ::testing::AssertionFailure() << "no quit question:\n" << session.screen().dump();
+    session.send("y");
+    if (!session.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>"))
+        return ::testing::AssertionFailure() << "no exit prompt:\n" << session.screen().dump();
+    session.send(" ");
+    if (!session.wait_for_exit()) return ::testing::AssertionFailure() << "did not end:\n" << session.screen().dump();
+    return ::testing::AssertionSuccess();
+}
+
 bool wait_for_title(pty_session& session) { return session.wait_for_text(17, 24, "Do you need instructions? (Y/N)"); }
 
 item_rows rows_of(const kestrin::item_record& item) {

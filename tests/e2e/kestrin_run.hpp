@@ -2,6 +2,8 @@
 // How the built programs are run in a pseudo-terminal, and what kestrin's screens are checked
 // against.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +39,10 @@ struct run_settings {
 
 // The title screen's question, the last text drawn on it.
 bool wait_for_title(pty_session& session);
+
+// From an activity: Esc, Y to quit, Space at the exit prompt, and the program's end; says which
+// step did not come.
+::testing::AssertionResult quit_and_leave(pty_session& session);
 
 // The two rows an item fills from row 1, column 1, each 80 columns wide.
 struct item_rows {

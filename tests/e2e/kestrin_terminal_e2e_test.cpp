@@ -68,12 +68,7 @@ TEST(KestrinRestore, WithNoReturnOnThePathTheProgramSimplyEnds) {
     pty_session& p = run.session;
     std::filesystem::remove(run.stub.directory() + "/RETURN");
     ASSERT_TRUE(answer_at_title(p)) << run.screen().dump();
-    p.send_escape();
-    ASSERT_TRUE(p.wait_for_text(15, 22, "Do you really want to quit now?")) << run.screen().dump();
-    p.send("y");
-    ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << run.screen().dump();
-    p.send(" ");
-    ASSERT_TRUE(p.wait_for_exit());
+    ASSERT_TRUE(quit_and_leave(p));
     ASSERT_TRUE(WIFEXITED(p.wait_status()));
     EXPECT_EQ(WEXITSTATUS(p.wait_status()), 0);
     expect_terminal_restored(p);

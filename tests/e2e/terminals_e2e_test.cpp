@@ -140,12 +140,7 @@ TEST(TerminalsVt220, NoPaddingOnThePageOrAfterTheEndInLatin1OrC) {
         EXPECT_EQ(s.text(10, 36, 7), "Kestrin");
         p.send("n");
         ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
-        p.send_escape();
-        ASSERT_TRUE(p.wait_for_text(15, 22, "Do you really want to quit now?")) << s.dump();
-        p.send("y");
-        ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << s.dump();
-        p.send(" ");
-        ASSERT_TRUE(p.wait_for_exit()) << s.dump();
+        ASSERT_TRUE(quit_and_leave(p));
         EXPECT_EQ(p.output().find("$<"), std::string::npos);
         EXPECT_EQ(s.dump().find("$<"), std::string::npos) << s.dump();
         EXPECT_NE(s.dump().find(return_stub::banner().substr(0, 40)), std::string::npos) << s.dump();
@@ -177,12 +172,7 @@ TEST(TerminalsVt100, GetsOnlyWhatItsEntryHas) {
     ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
     p.send("1");
     ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 2); })) << s.dump();
-    p.send_escape();
-    ASSERT_TRUE(p.wait_for_text(15, 22, "Do you really want to quit now?")) << s.dump();
-    p.send("y");
-    ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << s.dump();
-    p.send(" ");
-    ASSERT_TRUE(p.wait_for_exit()) << s.dump();
+    ASSERT_TRUE(quit_and_leave(p));
     EXPECT_FALSE(has_sequence(p.output(), 'X')) << "ECH";
     EXPECT_EQ(p.output().find("\x1b[?25"), std::string::npos) << "cursor visibility";
     EXPECT_EQ(p.output().find("$<"), std::string::npos);
@@ -207,12 +197,7 @@ TEST(TerminalsCLocale, AsciiOnlyWithBoxesInLineDrawing) {
         EXPECT_EQ(s.text(10, 21, 37), "│" + std::string(14, ' ') + "Kestrin" + std::string(14, ' ') + "│");
         p.send("n");
         ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
-        p.send_escape();
-        ASSERT_TRUE(p.wait_for_text(15, 22, "Do you really want to quit now?")) << s.dump();
-        p.send("y");
-        ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << s.dump();
-        p.send(" ");
-        ASSERT_TRUE(p.wait_for_exit()) << s.dump();
+        ASSERT_TRUE(quit_and_leave(p));
         EXPECT_NE(text_after_restore(p.output()).find("QUIT PROGRAM"), std::string::npos);
         for (unsigned char b : p.output()) ASSERT_LT(b, 0x80) << "byte " << int(b);
     }
@@ -243,12 +228,7 @@ TEST(TerminalsLinuxConsole, NoAlternateScreenAndTheKeptTextOnceOnAClearedScreen)
     ASSERT_TRUE(wait_for_title(p)) << s.dump();
     p.send("n");
     ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
-    p.send_escape();
-    ASSERT_TRUE(p.wait_for_text(15, 22, "Do you really want to quit now?")) << s.dump();
-    p.send("y");
-    ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << s.dump();
-    p.send(" ");
-    ASSERT_TRUE(p.wait_for_exit()) << s.dump();
+    ASSERT_TRUE(quit_and_leave(p));
     ASSERT_TRUE(WIFEXITED(p.wait_status()));
     EXPECT_EQ(p.output().find("\x1b[?1049"), std::string::npos);
     ASSERT_TRUE(run.stub.modes_at_return());

@@ -13,6 +13,7 @@
 #include "tests/devices/scoped_environment.hpp"
 #include "tests/terminal/infocmp.hpp"
 #include "tests/terminal/mini_terminal.hpp"
+#include "tests/terminal/real_entries.hpp"
 #include "tests/terminal/shows_page.hpp"
 
 using console::colour_mode;
@@ -23,21 +24,6 @@ using terminal_test::erase_behaviour;
 using terminal_test::mini_terminal;
 
 namespace {
-
-struct entry_case {
-    const char* term;
-    colour_mode mode;
-};
-const entry_case entries[] = {
-    {"vt100", colour_mode::monochrome},
-    {"vt220", colour_mode::monochrome},
-    {"linux", colour_mode::ansi8},
-    {"screen", colour_mode::ansi8},
-    {"screen-256color", colour_mode::indexed256},
-    {"tmux-256color", colour_mode::indexed256},
-    {"rxvt-unicode-256color", colour_mode::indexed256},
-    {"xterm-256color", colour_mode::indexed256},
-};
 
 terminal_description described(const char* term, const console::locale_codeset& codeset) {
     const auto d = console::describe_terminal(term, nullptr, nullptr, codeset);
@@ -66,7 +52,7 @@ void scribble(screen& page, std::mt19937& random) {
 } // namespace
 
 TEST(RendererOnEntries, SendsOnlyWhatTheEntryHasAndShowsEveryPage) {
-    for (const entry_case& e : entries) {
+    for (const terminal_test::real_entry& e : terminal_test::real_entries) {
         SCOPED_TRACE(e.term);
         const std::optional<terminal_test::infocmp_entry> entry = terminal_test::read_infocmp(e.term);
         ASSERT_TRUE(entry);
@@ -114,7 +100,7 @@ TEST(RendererOnEntries, TheCLocaleGetsAsciiAndBoxesInLineDrawing) {
     page.write_text("\xC8\xCD\xCD\xBC", line_end::newline);
     const std::u32string shown[] = {U"\u250C\u2500\u2500\u2510 plain text, 1 + 2 = 3!", U"\u2502??\u2502 \u2592 caf?",
                                     U"\u2514\u2500\u2500\u2518"};
-    for (const entry_case& e : entries) {
+    for (const terminal_test::real_entry& e : terminal_test::real_entries) {
         SCOPED_TRACE(e.term);
         const terminal_description d = described(e.term, ascii);
         for (int b = 0x20; b < 0x7F; ++b)

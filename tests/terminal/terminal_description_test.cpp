@@ -9,6 +9,7 @@
 #include "console/linux/describe_terminal.hpp"
 #include "console/model/xterm_fallback.hpp"
 #include "tests/terminal/infocmp.hpp"
+#include "tests/terminal/real_entries.hpp"
 #include "tests/terminal/shows_page.hpp"
 
 using console::capability_table;
@@ -107,17 +108,7 @@ void expect_as_infocmp_has_it(const terminal_description& d, const infocmp_entry
 } // namespace
 
 TEST(TerminalDescription, EachEntryAsInfocmpHasIt) {
-    const std::pair<const char*, colour_mode> entries[] = {
-        {"vt100", colour_mode::monochrome},
-        {"vt220", colour_mode::monochrome},
-        {"linux", colour_mode::ansi8},
-        {"screen", colour_mode::ansi8},
-        {"screen-256color", colour_mode::indexed256},
-        {"tmux-256color", colour_mode::indexed256},
-        {"rxvt-unicode-256color", colour_mode::indexed256},
-        {"xterm-256color", colour_mode::indexed256},
-    };
-    for (const auto& [term, mode] : entries) {
+    for (const auto& [term, mode] : terminal_test::real_entries) {
         SCOPED_TRACE(term);
         const std::optional<infocmp_entry> entry = read_infocmp(term);
         ASSERT_TRUE(entry) << "infocmp has no " << term;

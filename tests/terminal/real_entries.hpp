@@ -1,0 +1,24 @@
+#pragma once
+// This host's terminfo entries the tests build descriptions from, with the colours each has.
+
+#include "console/model/terminal_description.hpp"
+
+namespace terminal_test {
+
+// This host's terminfo entries the tests build descriptions from, with the colours each has.
+struct real_entry {
+    const char* term;
+    console::colour_mode mode;
+};
+inline constexpr real_entry real_entries[] = {
+    {"vt100", console::colour_mode::monochrome},
+    {"vt220", console::colour_mode::monochrome},
+    {"linux", console::colour_mode::ansi8},
+    {"screen", console::colour_mode::ansi8},
+    {"screen-256color", console::colour_mode::indexed256},
+    {"tmux-256color", console::colour_mode::indexed256},
+    {"rxvt-unicode-256color", console::colour_mode::indexed256},
+    {"xterm-256color", console::colour_mode::indexed256},
+};
+
+} // namespace terminal_test
