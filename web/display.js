@@ -110,11 +110,24 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
     };
     resize(count(css.inlineSize, device?.inlineSize), count(css.blockSize, device?.blockSize), css.inlineSize, css.blockSize);
   });
-  try {
-    observer.observe(canvas, { box: 'device-pixel-content-box' });
-  } catch {
-    observer.observe(canvas);
+  function observe() {
+    try {
+      observer.observe(canvas, { box: 'device-pixel-content-box' });
+    } catch {
+      observer.observe(canvas);
+    }
   }
+  observe();
+  // A new pixel ratio (the page zoomed, the window on another screen) need not change the
+  // canvas's size in CSS pixels; observed afresh, the canvas is measured again.
+  function watchRatio() {
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+      observer.unobserve(canvas);
+      observe();
+      watchRatio();
+    }, { once: true });
+  }
+  watchRatio();
 
   const cursorIndex = (c) => (c && c.row >= 1 && c.row <= rows && c.column >= 1 && c.column <= columns
     ? (c.row - 1) * columns + c.column - 1 : -1);

@@ -11,13 +11,19 @@ before(async () => { env = await start(); });
 after(async () => { await env.close(); });
 
 const ratios = [1, 1.25, 1.5, 2, 2.625, 3];
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// Pictures need no copy of the site kept for use offline; its making would only slow them.
+const pictures = { serviceWorkers: 'block' };
+const phone = { ...pictures, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 test('box lines join from end to end at every pixel ratio and on a phone', async () => {
-  const screens = [...ratios.map((ratio) => [`ratio ${ratio}`, { deviceScaleFactor: ratio }]), ['a phone', phone]];
-  for (const [name, options] of screens) {
-    for (const { program, keys, colour, box } of boxes) {
+  const screens = [...ratios.map((ratio) => [`ratio ${ratio}`, { ...pictures, deviceScaleFactor: ratio }]), ['a phone', phone]];
+  for (const { program, keys, colour, box } of boxes) {
+    // The pages wait through the program's pauses together.
+    const opened = await Promise.all(screens.map(async ([name, options]) => {
       const { page, context } = await openProgram(env, `${program}.html`, options);
       for (const key of keys) await press(page, key);
+      return { name, page, context };
+    }));
+    for (const { name, page, context } of opened) {
       const s = await shot(page);
       assert.deepEqual(boxLineProblems(s, colour, box), [], `${program} at ${name}, scale ${s.scale}`);
       await context.close();
@@ -31,7 +37,7 @@ test('glyphs are the PC font\'s own at scale 1 and 2, the box lines carried into
   const characters = cells.map(([row, column]) => [...title.rows[row - 1]][column - 1]);
   assert.deepEqual(characters, ['╔', '═', '╗', '║', 'K', '╚', 'D', 'o']);
   for (const ratio of [1, 2]) {
-    const { page, context } = await openProgram(env, 'kestrin.html', { deviceScaleFactor: ratio });
+    const { page, context } = await openProgram(env, 'kestrin.html', { ...pictures, deviceScaleFactor: ratio });
     const glyphs = await referenceGlyphs(page, characters);
     const s = await shot(page);
     assert.equal(s.scale, ratio);

@@ -105,7 +105,8 @@ export async function openProgram(env, path, options = {}) {
   await idle(page);
   // The browser stores the site for use offline once the page is up; that is over before a test
   // counts the requests of the page itself.
-  await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 60000 });
+  if (options.serviceWorkers !== 'block')
+    await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 60000 });
   return { page, context, seen };
 }
 

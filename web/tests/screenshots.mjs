@@ -16,6 +16,14 @@ export const boxes = [
   { program: 'kestrin', keys: [], colour: '#ffff55', box: { top: 8, left: 21, bottom: 12, right: 57 } },
 ];
 
+// Whether the page is at `ratio` and its canvas has as many pixels as the device shows for it,
+// give or take the rounding of a fraction; runs in the page.
+export function sizedTo(ratio) {
+  const canvas = document.getElementById('display');
+  const r = canvas.getBoundingClientRect();
+  return devicePixelRatio === ratio && Math.abs(canvas.width - r.width * ratio) <= 1 && Math.abs(canvas.height - r.height * ratio) <= 1;
+}
+
 // A screenshot as pixels, with the text area's place in it in device pixels. Rows, columns,
 // lines and dots count from 1, 1, 0 and 0.
 export async function shot(page) {
