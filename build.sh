@@ -124,11 +124,13 @@ build_web() {
     node web/build_site.mjs build-web build-web/site
 }
 
-# The browser tests of the web edition, against the native programs on scripted devices.
+# The browser tests of the web edition in Chromium and Firefox, against the native programs on
+# scripted devices.
 web_tests() {
     build_web
     install_missing "${web_test_packages[@]}"
-    WEB_REFERENCE=build/bin/web_reference node --test web/tests/*.test.mjs
+    # Two files at a time: most of the longest waits through the programs' own pauses and tones.
+    WEB_REFERENCE=build/bin/web_reference node --test --test-concurrency=2 web/tests/*.test.mjs
 }
 
 case "${1:-}" in
