@@ -110,8 +110,12 @@ void Kestrin::show_results() {
         if (level == interest_level::above_75) list_75.push_back(area);
     }
 
+    // On request to the printer; either way it is the report the terminal keeps at the end.
     auto print = [&](std::string_view text, line_end end) {
-        if (printer_output) con.printer_write(text, end);
+        if (printer_output)
+            con.printer_write(text, end);
+        else
+            con.printer_withhold(text, end);
     };
     auto print_line = [&](std::string_view text) { print(text, line_end::newline); };
     auto print_empty_lines = [&](int count) {

@@ -74,30 +74,35 @@ TEST(KeptText, AnswersOnAPageWithNothingElseLeaveNothing) {
               "");
 }
 
-TEST(KeptText, TheLastWholeReportThatWentToThePrinter) {
-    const auto report = [](Console& con, std::string_view name) {
-        con.printer_write("", line_end::newline);
-        con.printer_write("Report of ", line_end::stay);
-        con.printer_write(name, line_end::newline);
-        con.printer_write("AREA   ", line_end::newline);
-        con.printer_write("\f", line_end::stay);
+TEST(KeptText, TheLastWholeReportPrintedOrNot) {
+    const auto report = [](Console& con, bool print, std::string_view name) {
+        auto line = [&](std::string_view text, line_end end) {
+            if (print)
+                con.printer_write(text, end);
+            else
+                con.printer_withhold(text, end);
+        };
+        line("", line_end::newline);
+        line("Report of ", line_end::stay);
+        line(name, line_end::newline);
+        line("AREA   ", line_end::newline);
+        line("\f", line_end::stay);
     };
     std::string printed;
     const std::string kept = kept_after(
         "abc",
         [&](Console& con) {
-            report(con, "one");
+            report(con, true, "one");
             con.read_key();
-            report(con, "two");
+            report(con, false, "two");
             con.move_cursor(22, 10);
             con.write_text("<PRESS SPACE TO EXIT>", line_end::stay);
             con.read_key();
-            // Cut off before its form feed: not a report.
-            con.printer_write("Report of three", line_end::newline);
+            con.printer_write("Report of three", line_end::newline); // no form feed: not whole
         },
         &printed);
     EXPECT_EQ(kept, "\nReport of two\nAREA\n");
-    EXPECT_EQ(printed, "\r\nReport of one\r\nAREA   \r\n\f\r\nReport of two\r\nAREA   \r\n\fReport of three\r\n");
+    EXPECT_EQ(printed, "\r\nReport of one\r\nAREA   \r\n\fReport of three\r\n") << "only printed text is printed";
 }
 
 TEST(KeptText, NothingAnsweredNothingKept) {

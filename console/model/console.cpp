@@ -87,6 +87,11 @@ void Console::printer_write(std::string_view text, line_end end) {
     }
 }
 
+void Console::printer_withhold(std::string_view text, line_end end) {
+    kept_.report_write(text);
+    if (end == line_end::newline) kept_.report_write("\r\n");
+}
+
 void Console::start_program(std::string_view name) {
     present();
     std::optional<std::string> not_printed = dev_.printer.finish();

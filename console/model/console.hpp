@@ -39,6 +39,9 @@ public:
     void play_tone(double frequency_hz, double duration_ticks);
     // What goes to the printer is also what the terminal keeps at the end (kept_text).
     void printer_write(std::string_view text, line_end end);
+    // Printer text the user chose not to print: kept at the end as a printed report is, and
+    // sent nowhere.
+    void printer_withhold(std::string_view text, line_end end);
     [[noreturn]] void start_program(std::string_view name);
     bool display_is_colour() const;
 

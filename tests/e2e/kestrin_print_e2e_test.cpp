@@ -271,8 +271,9 @@ TEST(KestrinPrinting, WhenNothingCanBePrintedTheScreensStayTheSameAndStandardErr
     }
 }
 
-TEST(KestrinPrinting, ReportsNotPrintedAreCountedAndTheLastOneSentToThePrinterIsKept) {
-    // Sent to the printer twice, then shown once more without it: the second report is kept.
+TEST(KestrinPrinting, ReportsNotPrintedAreCountedAndADeclinedOneIsKeptAllTheSame) {
+    // Printed twice, then shown once more without the printer, for the other sex: the last
+    // showing is what is kept.
     const ratings answers = ratings_for(just_above_75(sex::male));
     const key_script script = questionnaire_script(answers) + results(sex::male, true) + menu_choice("15") +
                               results(sex::female, true) + menu_choice("15") + results(sex::male, false) + to_the_end;
@@ -280,7 +281,7 @@ TEST(KestrinPrinting, ReportsNotPrintedAreCountedAndTheLastOneSentToThePrinterIs
     const script_run run = run_script(service.environment, script);
     EXPECT_EQ(run.error_output,
               "kestrin: 2 reports were not printed: no default printer: choose one with `lpoptions -d NAME`\n");
-    EXPECT_EQ(run.kept, kept_report(sex::female, judge_areas(sex::female, totals_of(answers))));
+    EXPECT_EQ(run.kept, kept_report(sex::male, judge_areas(sex::male, totals_of(answers))));
 }
 
 } // namespace
