@@ -8,9 +8,11 @@
 #include <csignal>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/kestrin_answers.hpp"
 #include "tests/e2e/multiplexed_run.hpp"
 #include "tests/e2e/reliability_prompts.hpp"
 
@@ -99,17 +101,23 @@ TEST(EndingsInScreen, KestrinsQuitLeavesThePageAboveItsPromptsThenReturnAndThePr
     EXPECT_EQ(shell.painted_cells(), "");
 }
 
-TEST(EndingsInScreen, KestrinsEndFromTheMenuLeavesTheClosingAdviceThenReturnAndThePrompt) {
+TEST(EndingsInScreen, KestrinsEndFromTheMenuLeavesTheReportThenReturnAndThePrompt) {
     shell_in_screen shell;
     ASSERT_TRUE(shell.start(KESTRIN_BINARY)) << shell.screen().dump();
     pty_session& p = shell.session();
     ASSERT_TRUE(reach_kestrin_menu(p)) << shell.screen().dump();
     p.send("16\r");
     ASSERT_TRUE(p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>")) << shell.screen().dump();
-    ASSERT_TRUE(p.wait_quiet());
-    const std::vector<std::string> kept = rows_above(shell.screen(), 22);
-    ASSERT_EQ(kept.size(), 12u) << shell.screen().dump();
     p.send(" ");
+    // The report, not printed, as it would have been: one row a line, trailing blanks dropped.
+    std::vector<std::string> kept;
+    std::istringstream report(
+        kept_report(kestrin::sex::male, judge_areas(kestrin::sex::male, totals_of(completion_ratings()))));
+    for (std::string line; std::getline(report, line);) {
+        while (line.ends_with(' ')) line.pop_back();
+        kept.push_back(line);
+    }
+    ASSERT_GE(kept.size(), 10u);
     EXPECT_EQ(shell.rows_after_the_end(), window_after(kept, 25)) << shell.screen().dump();
     EXPECT_EQ(shell.painted_cells(), "");
 }

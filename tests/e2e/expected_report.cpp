@@ -78,4 +78,11 @@ std::string expected_printout(kestrin::sex sex, const area_lists& lists) {
     return out;
 }
 
+std::string kept_report(kestrin::sex sex, const area_lists& lists) {
+    std::string printout = expected_printout(sex, lists);
+    if (printout.ends_with('\f')) printout.pop_back();
+    std::erase(printout, '\r');
+    return printout;
+}
+
 } // namespace e2e

@@ -23,4 +23,7 @@ area_lists judge_areas(kestrin::sex sex, const area_totals& totals);
 // The report's bytes: CR LF line ends and one form feed at the very end.
 std::string expected_printout(kestrin::sex sex, const area_lists& lists);
 
+// The report as the terminal keeps it: the printout's lines, without its form feed.
+std::string kept_report(kestrin::sex sex, const area_lists& lists);
+
 } // namespace e2e

@@ -205,15 +205,6 @@ script_run run_script(const std::vector<std::string>& environment, const key_scr
     return result;
 }
 
-// The report as the terminal keeps it: the printout's lines, without its form feed.
-std::string kept_report(sex s, const area_lists& lists) {
-    std::string printout = expected_printout(s, lists);
-    EXPECT_EQ(printout.back(), '\f');
-    printout.pop_back();
-    std::erase(printout, '\r');
-    return printout;
-}
-
 TEST(KestrinPrinting, WhenNothingCanBePrintedTheScreensStayTheSameAndStandardErrorSaysWhy) {
     const key_script script = questionnaire_script(ratings_for(just_above_75(sex::male))) + results(sex::male, true) +
                               to_the_end;

@@ -28,11 +28,16 @@ inline bool reach_kestrin_exit_prompt(pty_session& p) {
     return p.wait_for_text(22, 10, "<PRESS SPACE TO EXIT>");
 }
 
+// The ratings typed on the way to the completion screen, item 1 first.
+inline std::string completion_ratings() {
+    std::string keys;
+    for (int n = 1; n <= kestrin::item_count; ++n) keys += static_cast<char>('1' + n % 4);
+    return keys;
+}
+
 inline bool reach_kestrin_completion(pty_session& p) {
     if (!reach_kestrin_item_1(p)) return false;
-    std::string ratings;
-    for (int n = 1; n <= kestrin::item_count; ++n) ratings += static_cast<char>('1' + n % 4);
-    p.send(ratings);
+    p.send(completion_ratings());
     return p.wait_for_text(7, 27, "TYPE R TO SEE YOUR RESULTS");
 }
 
@@ -42,7 +47,7 @@ inline bool reach_kestrin_sex_prompt(pty_session& p) {
     return p.wait_for_text(9, 7, "PLEASE ENTER YOUR SEX: (M/F):");
 }
 
-// The explanations menu's read_line, through both results pages, with no printer.
+// The explanations menu's read_line, through both results pages, male, with no printer.
 inline bool reach_kestrin_menu(pty_session& p) {
     if (!reach_kestrin_sex_prompt(p)) return false;
     p.send("mncc");
