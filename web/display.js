@@ -51,6 +51,7 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
   let cursorOn = true;
   let layout = null;
   let scale = 1;
+  let shown = false;
 
   function paintCell(index) {
     const glyph = cells[2 * index];
@@ -84,7 +85,8 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
     context.fillStyle = cga[border];
     const { box } = layout;
     context.fillRect(box.x, box.y, box.width, box.height);
-    drawRows(0, rows - 1);
+    // Before the first frame the text is all black, as the box is.
+    if (shown) drawRows(0, rows - 1);
   }
 
   // The canvas as many pixels as the device shows for it, so that nothing scales it again.
@@ -167,6 +169,7 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
     paint.add(cursorIndex(cursor));
     paint.add(cursorIndex(shownCursor));
     paint.delete(-1);
+    shown = true;
     cells = frame.cells;
     cursor = shownCursor;
     border = frame.border;

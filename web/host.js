@@ -89,7 +89,11 @@ export function createHost(doc, location, startAgain) {
       since.bell ||= bell;
       pageText.update(frame.text);
       promptRow = frame.cursor.row;
-      if (!shownOnce) setTimeout(() => sound.prepare());
+      // The page takes the keys with its first frame, in the layout that frame needs anyway.
+      if (!shownOnce) {
+        focusPage();
+        setTimeout(() => sound.prepare());
+      }
       shownOnce = true;
       if (bell) sound.bell();
     },
@@ -139,6 +143,5 @@ export function createHost(doc, location, startAgain) {
       startAgain();
       return new Promise(() => {});
     },
-    focus: focusPage,
   };
 }

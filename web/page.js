@@ -22,5 +22,4 @@ function run() {
 }
 
 const host = createHost(document, window.location, run);
-host.focus();
 await run();
