@@ -79,17 +79,16 @@ void Console::pause(long milliseconds) {
     if (milliseconds > 0) dev_.clock.sleep_until(dev_.clock.now() + std::chrono::milliseconds(milliseconds));
 }
 
-void Console::printer_write(std::string_view text, line_end end) {
+void Console::printer_write(std::string_view text, line_end end) { report_write(text, end, true); }
+
+void Console::printer_withhold(std::string_view text, line_end end) { report_write(text, end, false); }
+
+void Console::report_write(std::string_view text, line_end end, bool to_printer) {
     const std::string_view line_feed = end == line_end::newline ? "\r\n" : "";
     for (std::string_view bytes : {text, line_feed}) {
-        dev_.printer.write(bytes);
+        if (to_printer) dev_.printer.write(bytes);
         kept_.report_write(bytes);
     }
-}
-
-void Console::printer_withhold(std::string_view text, line_end end) {
-    kept_.report_write(text);
-    if (end == line_end::newline) kept_.report_write("\r\n");
 }
 
 void Console::start_program(std::string_view name) {

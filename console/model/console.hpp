@@ -55,6 +55,8 @@ private:
 
     // Draws the page and notes the prompt the user is about to answer.
     void await_key();
+    // Report bytes, CR LF for a new line, to the kept report and, when asked, the printer.
+    void report_write(std::string_view text, line_end end, bool to_printer);
 
     devices dev_;
     screen page_;
