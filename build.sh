@@ -20,7 +20,7 @@ test_packages=(dpkg-dev libgtest-dev libvterm-dev cups cups-client cups-bsd clan
 fuzz_seconds=${FUZZ_SECONDS:-30}
 # The web edition: Debian's emscripten and the PC font the display is made from; the browser
 # tests' npm packages are pinned by package-lock.json.
-web_packages=(cmake ninja-build emscripten node-acorn fonts-pc)
+web_packages=(cmake ninja-build emscripten node-acorn esbuild fonts-pc)
 web_test_packages=(chromium firefox-esr)
 
 # install_missing PACKAGE...

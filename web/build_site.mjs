@@ -4,11 +4,20 @@
 //   SITE   the folder to fill (emptied first)
 //   FILE   further files to ship as they are
 // With them go this folder's pages, scripts, stylesheets and other web files; its .mjs files are
-// the Node tools and stay out. The pages keep their names, and so does the service worker; every
-// other file is named for its content, and the references to it are rewritten, so a browser may
-// keep it for good. The service worker gets the build's name and its list of files.
+// the Node tools and stay out. So that a page fetches no more than it must before its program
+// starts:
+// - a program's page loads one module, `NAME.page.js`: page.js with every module it imports and
+//   the program's loader, bundled by esbuild;
+// - a page's classic scripts and stylesheets are put into the page, each allowed by its hash in
+//   the page's security policy.
+// What went into another file is not shipped apart. The pages keep their names, and so does the
+// service worker; every other file is named for its content, and the references to it are
+// rewritten, so a browser may keep it for good. The service worker gets the build's name and its
+// list of files.
+import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdir, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { basename, dirname, extname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { hashedName, isWebFile, serviceWorker } from './site_files.mjs';
@@ -28,31 +37,72 @@ async function filesIn(folder) {
 }
 
 // Every file of the site by its name, before renaming: contents as Buffers.
+function add(site, name, data, from) {
+  if (site.has(name)) throw new Error(`two files for ${name} in the site: ${site.get(name).from} and ${from}`);
+  site.set(name, { data, from });
+}
+
 async function gather(web, bin, extra) {
   const site = new Map();
-  const add = (name, data, from) => {
-    if (site.has(name)) throw new Error(`two files for ${name} in the site: ${site.get(name).from} and ${from}`);
-    site.set(name, { data, from });
-  };
   for (const path of await filesIn(web)) {
     const name = basename(path);
     if (extname(name) === '.mjs' || !isWebFile(name)) continue;
-    add(name, await readFile(path), path);
+    add(site, name, await readFile(path), path);
   }
   const programs = [];
   for (const path of [...await filesIn(bin), ...extra]) {
     const name = basename(path);
-    add(name, await readFile(path), path);
+    add(site, name, await readFile(path), path);
     if (extname(name) === '.wasm') programs.push(basename(name, '.wasm'));
   }
   const page = programs.length ? await readFile(join(web, template), 'utf8') : '';
   for (const program of programs) {
     const summary = summaries[program];
     if (!summary) throw new Error(`${program}.wasm: no summary for its page in ${fileURLToPath(import.meta.url)}`);
-    add(`${program}.html`, Buffer.from(page.replaceAll('@PROGRAM@', program).replaceAll('@SUMMARY@', summary)),
+    add(site, `${program}.html`, Buffer.from(page.replaceAll('@PROGRAM@', program).replaceAll('@SUMMARY@', summary)),
         join(web, template));
   }
-  return site;
+  return { site, programs };
+}
+
+// Runs esbuild on `input` in `folder`, or fails with what it said.
+function esbuild(folder, input, options) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('esbuild', options, { cwd: folder, stdio: ['pipe', 'ignore', 'pipe'] });
+    const said = [];
+    child.stderr.on('data', (chunk) => said.push(chunk));
+    child.on('error', (error) => reject(new Error(`esbuild: ${error.code === 'ENOENT' ? 'not installed' : error.message}`)));
+    child.on('close', (status) => {
+      if (status === 0) resolve();
+      else reject(new Error(`esbuild: ${Buffer.concat(said).toString('utf8').trim() || `exit status ${status}`}`));
+    });
+    child.stdin.end(input);
+  });
+}
+
+// Replaces each program's modules in the site with its page's one script.
+async function bundle(site, programs) {
+  if (!programs.length) return;
+  const folder = await mkdtemp(join(tmpdir(), 'site-scripts-'));
+  try {
+    for (const [name, { data }] of site) if (extname(name) === '.js') await writeFile(join(folder, name), data);
+    const bundled = new Set();
+    for (const program of programs) {
+      const entry = `import start from './${program}.js';\nimport { startPage } from './page.js';\nawait startPage(start);\n`;
+      const [outfile, metafile] = [`${program}.bundle`, `${program}.meta.json`];
+      await esbuild(folder, entry, [
+        '--bundle', '--minify', '--format=esm', '--target=es2022', '--log-level=warning', `--sourcefile=${program}.page.js`,
+        `--outfile=${outfile}`, `--metafile=${metafile}`]);
+      const data = await readFile(join(folder, outfile));
+      const inputs = Object.keys(JSON.parse(await readFile(join(folder, metafile), 'utf8')).inputs)
+        .filter((input) => input !== `${program}.page.js`);
+      for (const input of inputs) bundled.add(input);
+      add(site, `${program}.page.js`, data, `esbuild of ${inputs.join(', ')}`);
+    }
+    for (const name of bundled) site.delete(name);
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
 }
 
 // A file's name where it stands as a relative URL: quoted, in `url(...)`, or after `./`; never
@@ -62,8 +112,39 @@ const reference = (name, flags) => new RegExp(`(?<![\\w./-])(\\./)?${escapeRegEx
 // Source maps are not shipped, so nothing may point at one.
 const withoutSourceMap = (text) => text.replace(/^(\/\/|\/\*)# sourceMappingURL=.*$/gm, '');
 
-// The site as it is written out: files renamed for their content with the references to them
-// rewritten, and the service worker with the build and the list.
+const policy = /(<meta http-equiv="Content-Security-Policy" content=")([^"]*)(">)/;
+
+// `page` with the classic scripts and stylesheets it names put into it, from `named` (a name's
+// text as shipped), and their hashes in its policy; and the names it took in.
+function inline(page, html, named) {
+  const taken = new Set();
+  const allowed = { 'script-src': [], 'style-src': [] };
+  const put = (name, element, directive) => {
+    const body = named(name);
+    if (new RegExp(`</${element}`, 'i').test(body)) throw new Error(`${name}: cannot go into ${page}, as it holds "</${element}"`);
+    taken.add(name);
+    allowed[directive].push(`'sha256-${createHash('sha256').update(body).digest('base64')}'`);
+    return body;
+  };
+  let out = html
+    .replace(/<script src="([^"]+)"([^>]*)><\/script>/g, (tag, name, attributes) =>
+      (/\btype=/.test(attributes) || !named(name) ? tag : `<script${attributes}>${put(name, 'script', 'script-src')}</script>`))
+    .replace(/<link rel="stylesheet" href="([^"]+)">/g, (tag, name) =>
+      (!named(name) ? tag : `<style>${put(name, 'style', 'style-src')}</style>`));
+  const found = out.match(policy);
+  if (!found) return { html: out, taken };
+  const directives = found[2].split('; ');
+  const kind = (directive) => directive.split(' ')[0];
+  for (const [directive, hashes] of Object.entries(allowed))
+    if (hashes.length && !directives.some((d) => kind(d) === directive))
+      throw new Error(`${page}: its policy has no ${directive} to allow what went into it`);
+  const filled = directives.map((d) => [d, ...(allowed[kind(d)] ?? [])].join(' ')).join('; ');
+  return { html: out.replace(policy, (_, start, _directives, end) => start + filled + end), taken };
+}
+
+// The site as it is written out: classic scripts and stylesheets in the pages, files renamed for
+// their content with the references to them rewritten, and the service worker with the build and
+// the list.
 function assemble(files) {
   const keepsName = (name) => extname(name) === '.html' || name === serviceWorker;
   const text = new Map();
@@ -86,12 +167,20 @@ function assemble(files) {
     let data = files.get(name).data;
     if (text.has(name)) {
       let body = text.get(name);
+      if (extname(name) === '.html') {
+        const shipped = (other) => used.includes(other) && text.has(other) && final.get(other).data.toString('utf8');
+        const { html, taken } = inline(name, body, shipped);
+        body = html;
+        for (const other of taken) inlined.add(other);
+      }
       for (const other of used) body = body.replace(reference(other, 'g'), (_, dot) => (dot ?? '') + final.get(other).name);
       data = Buffer.from(body);
     }
     final.set(name, { name: keepsName(name) ? name : hashedName(name, sha256(data)), data });
   };
+  const inlined = new Set();
   for (const name of files.keys()) if (name !== serviceWorker) settle(name);
+  for (const name of inlined) final.delete(name);
 
   const listed = [...final.values()].sort((a, b) => a.name.localeCompare(b.name));
   const build = sha256(listed.map((f) => `${f.name}\0${sha256(f.data)}\n`).join('')).slice(0, 12);
@@ -107,7 +196,9 @@ function assemble(files) {
 export async function buildSite({ web = here, build, site, extra = [] }) {
   const bin = join(build, 'bin');
   if (!(await stat(bin).catch(() => null))?.isDirectory()) throw new Error(`${bin}: no such folder; build the web edition first`);
-  const assembled = assemble(await gather(web, bin, extra));
+  const { site: files, programs } = await gather(web, bin, extra);
+  await bundle(files, programs);
+  const assembled = assemble(files);
   await rm(site, { recursive: true, force: true });
   await mkdir(site, { recursive: true });
   for (const { name, data } of assembled.files) await writeFile(join(site, name), data);

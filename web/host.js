@@ -89,11 +89,8 @@ export function createHost(doc, location, startAgain) {
       since.bell ||= bell;
       pageText.update(frame.text);
       promptRow = frame.cursor.row;
-      // The page takes the keys with its first frame, in the layout that frame needs anyway.
-      if (!shownOnce) {
-        focusPage();
-        setTimeout(() => sound.prepare());
-      }
+      // The audio is made ready once the first frame is up, in a task of its own.
+      if (!shownOnce) setTimeout(() => sound.prepare());
       shownOnce = true;
       if (bell) sound.bell();
     },

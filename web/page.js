@@ -1,17 +1,14 @@
-// A program's page: its WebAssembly fetched and compiled while the scripts and the font load,
-// the host for its devices, then the program itself.
-import { compileWasm } from './wasm_module.js';
+// A program's page: the host for its devices, then the program itself, from the WebAssembly the
+// page's head began to compile (wasm_module.js). The site's assembly bundles this with the
+// program's loader, whose `start` it passes in.
+import { createHost } from './host.js';
 
-// The page names its program's files, as the site's assembly renames them.
-const { script, wasm } = document.body.dataset;
-const compiled = compileWasm(wasm);
-const [{ createHost }, { default: start }] =
-  await Promise.all([import('./host.js'), import(new URL(script, document.baseURI).href)]);
+export async function startPage(start) {
+  const compiled = window.compiledProgram;
 
-// Every run is a fresh instance of the compiled program; the run before stays waiting in its
-// ending, and with nothing left holding it, goes.
-function run() {
-  return start({
+  // Every run is a fresh instance of the compiled program; the run before stays waiting in its
+  // ending, and with nothing left holding it, goes.
+  const run = () => start({
     host,
     arguments: [],
     instantiateWasm(imports, receive) {
@@ -19,7 +16,7 @@ function run() {
       return {};
     },
   });
-}
 
-const host = createHost(document, window.location, run);
-await run();
+  const host = createHost(document, window.location, run);
+  await run();
+}

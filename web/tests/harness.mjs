@@ -2,7 +2,7 @@
 // back as the page's text and as pixels, and the native program on scripted devices for the
 // expected pages. The page functions work on Playwright's pages and on Puppeteer's (Firefox).
 import { execFileSync } from 'node:child_process';
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { delimiter, dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -132,10 +132,9 @@ export function reference(program, keys, { mono = false } = {}) {
   return JSON.parse(out.toString('utf8'));
 }
 
-// The site's font: 16 rows of 9 bits a glyph, bit 0 leftmost.
+// The font made for the site's build: 16 rows of 9 bits a glyph, bit 0 leftmost.
 export async function fontRows() {
-  const name = readdirSync(site).find((f) => /^font\.([0-9a-f]{10}\.)?js$/.test(f));
-  return (await import(pathToFileURL(join(site, name)).href)).glyphs;
+  return (await import(pathToFileURL(join(site, '..', 'bin', 'font.js')).href)).glyphs;
 }
 
 export function textDifferences(shown, want) {

@@ -27,7 +27,7 @@ test('a return address is taken only on the same origin', () => {
   for (const [search, want] of cases) assert.deepEqual(returnAddress(search, here), want, search);
 });
 
-test('every page carries the strict policy in a meta tag, with no inline script', async () => {
+test('every page carries the strict policy in a meta tag: scripts and styles from the site or allowed by their hashes', async () => {
   for (const name of ['index.html', 'kestrin.html', 'brelmont.html']) {
     const html = await readFile(join(site, name), 'utf8');
     const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/)?.[1];
@@ -36,10 +36,13 @@ test('every page carries the strict policy in a meta tag, with no inline script'
     assert.deepEqual(directives['default-src'], ["'self'"], name);
     assert.ok(["'self'"].concat(name === 'index.html' ? [] : ["'wasm-unsafe-eval'"])
       .every((s) => directives['script-src'].includes(s)), name);
-    assert.equal(directives['script-src'].some((s) => s === "'unsafe-inline'" || s === "'unsafe-eval'"), false);
-    assert.deepEqual(directives['style-src'], ["'self'"], `${name}: styles only from the site`);
-    assert.doesNotMatch(html, /<script(?![^>]*\bsrc=)[^>]*>/, `${name}: inline script`);
-    assert.doesNotMatch(html, /\son[a-z]+=/, `${name}: inline handler`);
+    const hashed = /^'sha256-[A-Za-z0-9+/]{43}='$/;
+    assert.deepEqual(directives['script-src'].filter((s) => !hashed.test(s)).sort(),
+                     ["'self'"].concat(name === 'index.html' ? [] : ["'wasm-unsafe-eval'"]).sort(), `${name}: scripts`);
+    assert.deepEqual(directives['style-src'].filter((s) => !hashed.test(s)), ["'self'"], `${name}: styles`);
+    // No handler in an attribute: the tags, without what the scripts and styles hold.
+    const tags = html.replace(/(<(script|style)\b[^>]*>)[\s\S]*?(<\/\2>)/g, '$1$3');
+    assert.doesNotMatch(tags, /\son[a-z]+=/, `${name}: inline handler`);
   }
 });
 

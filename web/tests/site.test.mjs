@@ -1,6 +1,7 @@
 // The site as it meets the world: kept for use offline after one visit, a new build taken at
 // the next visit, any host and any path, and every way it can fail said on the page.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { cp, mkdir, mkdtemp, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -115,19 +116,21 @@ test('each file is named for its content and for the names it refers to, and eve
   const build = join(scratch, 'assembly-build');
   await mkdir(pages, { recursive: true });
   await mkdir(join(build, 'bin'), { recursive: true });
+  const policy = '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'; script-src \'self\'; style-src \'self\'">';
   const sources = {
     'index.html': '<link rel="stylesheet" href="look.css"><a href="kestrin.html">kestrin</a>',
-    'program.html.in': '<title>@PROGRAM@: @SUMMARY@</title><script type="module" src="main.js"></script>' +
-                       '<body data-script="@PROGRAM@.js" data-wasm="@PROGRAM@.wasm">',
-    'main.js': "import { b } from './part.js';\n// See web/part.js; part.json is another file.\nfetch('font.bin');\n",
-    'part.js': 'export const b = 1;\n//# sourceMappingURL=part.js.map\n',
-    'look.css': '@font-face { src: url(face.woff2); } a { background: url("part.js"); }',
+    'program.html.in': `${policy}<title>@PROGRAM@: @SUMMARY@</title><script src="first.js" data-wasm="@PROGRAM@.wasm"></script>` +
+                       '<link rel="stylesheet" href="look.css"><script type="module" src="@PROGRAM@.page.js"></script>',
+    'first.js': "fetch('font.bin');\n",
+    'page.js': "import { b } from './part.js';\nexport const startPage = (start) => { globalThis.started = start(b); };\n",
+    'part.js': "export const b = 'font.bin';\n//# sourceMappingURL=part.js.map\n",
+    'look.css': '@font-face { src: url(face.woff2); }',
     'face.woff2': 'binary',
     'service-worker.js': "const build = '@BUILD@';\nconst files = ['@FILES@'];\n",
     'serve.mjs': 'a Node tool, not for the site',
   };
   for (const [name, text] of Object.entries(sources)) await writeFile(join(pages, name), text);
-  await writeFile(join(build, 'bin', 'kestrin.js'), "wasmBinaryFile = 'kestrin.wasm';");
+  await writeFile(join(build, 'bin', 'kestrin.js'), "export default (b) => ['kestrin.wasm', b];\n");
   await writeFile(join(build, 'bin', 'kestrin.wasm'), 'program');
   await writeFile(join(build, 'bin', 'font.bin'), 'glyphs');
   const out = join(scratch, 'assembled');
@@ -143,35 +146,56 @@ test('each file is named for its content and for the names it refers to, and eve
     const read = (original) => readFile(join(out, name(original)), 'utf8');
     return { id, names, name, read };
   };
+  const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
 
   const first = await assemble();
   const { name } = first;
+  // The modules went into the page's one script, the classic script and the stylesheet into the
+  // pages; none of them is shipped apart.
   assert.deepEqual(first.names.map((n) => n.replace(/\.[0-9a-f]{10}\./, '.#.')).sort(), [
-    'face.#.woff2', 'font.#.bin', 'index.html', 'kestrin.#.js', 'kestrin.#.wasm', 'kestrin.html', 'look.#.css', 'main.#.js',
-    'part.#.js', 'service-worker.js']);
-  assert.equal(await first.read('main.js'),
-               `import { b } from './${name('part.js')}';\n// See web/part.js; part.json is another file.\nfetch('${name('font.bin')}');\n`);
-  assert.equal(await first.read('part.js'), 'export const b = 1;\n\n', 'no source map named');
-  assert.equal(await first.read('look.css'), `@font-face { src: url(${name('face.woff2')}); } a { background: url("${name('part.js')}"); }`);
-  assert.equal(await first.read('index.html'), `<link rel="stylesheet" href="${name('look.css')}"><a href="kestrin.html">kestrin</a>`);
+    'face.#.woff2', 'font.#.bin', 'index.html', 'kestrin.#.page.js', 'kestrin.#.wasm', 'kestrin.html', 'service-worker.js']);
+  const inlined = ["fetch('" + name('font.bin') + "');\n", `@font-face { src: url(${name('face.woff2')}); }`];
+  assert.equal(await first.read('index.html'), `<style>${inlined[1]}</style><a href="kestrin.html">kestrin</a>`);
   assert.equal(await first.read('kestrin.html'),
-               `<title>kestrin: a vocational interest inventory</title><script type="module" src="${name('main.js')}"></script>` +
-               `<body data-script="${name('kestrin.js')}" data-wasm="${name('kestrin.wasm')}">`);
-  assert.equal(await first.read('kestrin.js'), `wasmBinaryFile = '${name('kestrin.wasm')}';`);
+               `<meta http-equiv="Content-Security-Policy" content="default-src 'self'; script-src 'self' ${hash(inlined[0])}; ` +
+               `style-src 'self' ${hash(inlined[1])}"><title>kestrin: a vocational interest inventory</title>` +
+               `<script data-wasm="${name('kestrin.wasm')}">${inlined[0]}</script><style>${inlined[1]}</style>` +
+               `<script type="module" src="${name('kestrin.page.js')}"></script>`);
+  // The page's script runs the page with the program, and names the WebAssembly as shipped.
+  const script = await first.read('kestrin.page.js');
+  assert.doesNotMatch(script, /sourceMappingURL/);
+  delete globalThis.started;
+  await import(`data:text/javascript,${encodeURIComponent(script)}`);
+  assert.deepEqual(globalThis.started, [name('kestrin.wasm'), name('font.bin')]);
   const listed = first.names.filter((n) => n !== 'service-worker.js').sort();
   assert.equal(await first.read('service-worker.js'), `const build = "${first.id}";\nconst files = ${JSON.stringify(listed)};\n`);
 
-  // A change deep down renames that file and every file that leads to it, and no other.
-  await writeFile(join(pages, 'part.js'), 'export const b = 2;\n');
+  // A change deep down renames that file and every file that leads to it, and no other: the font
+  // is named in the page's script and in what went into the page.
+  const firstPage = await first.read('kestrin.html');
+  await writeFile(join(build, 'bin', 'font.bin'), 'other glyphs');
   const second = await assemble();
-  assert.deepEqual(first.names.filter((n) => !second.names.includes(n)).map((n) => n.split('.')[0]).sort(), ['look', 'main', 'part']);
+  assert.deepEqual(first.names.filter((n) => !second.names.includes(n)).map((n) => n.replace(/\.[0-9a-f]{10}\./, '.#.')).sort(),
+                   ['font.#.bin', 'kestrin.#.page.js']);
+  assert.notEqual(await second.read('kestrin.html'), firstPage);
   assert.notEqual(second.id, first.id);
 
   // Files that refer to each other cannot be named for each other's names.
-  await writeFile(join(pages, 'part.js'), "import './main.js';\n");
-  await assert.rejects(buildSite({ web: pages, build, site: out }), { message: /^part\.js -> main\.js -> part\.js: files that refer to each other/ });
-  await writeFile(join(pages, 'part.js'), 'export const b = 1;\n');
-  // One name for two files.
+  await writeFile(join(pages, 'one.json'), '"two.json"');
+  await writeFile(join(pages, 'two.json'), '"one.json"');
+  await assert.rejects(buildSite({ web: pages, build, site: out }), { message: /^one\.json -> two\.json -> one\.json: files that refer to each other/ });
+  for (const file of ['one.json', 'two.json']) await rm(join(pages, file));
+  // What goes into a page cannot end its element early, and its hash needs a directive to go in.
+  await writeFile(join(pages, 'first.js'), "document.write('</script>');\n");
+  await assert.rejects(buildSite({ web: pages, build, site: out }), { message: /^first\.js: cannot go into kestrin\.html, as it holds "<\/script"/ });
+  await writeFile(join(pages, 'first.js'), "fetch('font.bin');\n");
+  await writeFile(join(pages, 'program.html.in'), sources['program.html.in'].replace("; style-src 'self'", ''));
+  await assert.rejects(buildSite({ web: pages, build, site: out }), { message: /^kestrin\.html: its policy has no style-src/ });
+  await writeFile(join(pages, 'program.html.in'), sources['program.html.in']);
+  // A module that does not resolve, and one name for two files.
+  await writeFile(join(pages, 'part.js'), "export { b } from './missing.js';\n");
+  await assert.rejects(buildSite({ web: pages, build, site: out }), { message: /^esbuild: .*missing\.js/s });
+  await writeFile(join(pages, 'part.js'), sources['part.js']);
   await writeFile(join(build, 'bin', 'look.css'), 'a {}');
   await assert.rejects(buildSite({ web: pages, build, site: out }), { message: /^two files for look\.css in the site/ });
 });
@@ -272,10 +296,9 @@ test('a file that does not load puts up which one and what to do', async (t) => 
   const wasm = await siteFile('kestrin.wasm');
   const cases = [
     // The file, what the host sends for it, what the page says of it.
-    [await siteFile('page.js'), { status: 404 }, /did not load/],
-    [await siteFile('host.js'), { status: 500 }, /did not load/],
-    [await siteFile('kestrin.js'), { drop: true }, /did not load/],
-    [await siteFile('console.css'), { status: 404 }, /did not load/],
+    [await siteFile('kestrin.page.js'), { status: 404 }, /did not load/],
+    [await siteFile('kestrin.page.js'), { status: 500 }, /did not load/],
+    [await siteFile('kestrin.page.js'), { drop: true }, /did not load/],
     [wasm, { status: 404 }, /the server answered 404 Not Found/],
     [wasm, { drop: true }, /did not load/],
     // A host that answers for a missing file with a page of its own.
@@ -327,21 +350,26 @@ test('a program stopped by an error says so on the page, and what to do', async 
   assert.match(text, /Reload the page to start again/);
 });
 
-test('the pages load the failure messages first, keep every address relative and let only the site\'s own workers run', async () => {
+test('the pages run the failure messages first, allow by hash only what is in them, keep every address relative and let only the site\'s own workers run', async () => {
   const pages = (await readdir(siteRoot)).filter((f) => f.endsWith('.html'));
   assert.deepEqual(pages.sort(), ['brelmont.html', 'index.html', 'kestrin.html']);
-  const boot = await siteFile('boot.js');
+  const boot = readFileSync(join(web, 'boot.js'), 'utf8');
   // The messages come in the oldest syntax, so that an old browser gets to show them too; the
   // parser is Debian's, which emcc runs on.
   const { parse } = createRequire(import.meta.url)('/usr/share/nodejs/acorn');
-  assert.doesNotThrow(() => parse(readFileSync(join(siteRoot, boot), 'utf8'), { ecmaVersion: 5 }));
+  assert.doesNotThrow(() => parse(boot, { ecmaVersion: 5 }));
+  const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
   for (const name of pages) {
     const html = await readFile(join(siteRoot, name), 'utf8');
     const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/)[1];
     assert.match(policy, /(^|; )worker-src 'self'(;|$)/, name);
     const head = html.slice(html.indexOf(policy), html.indexOf('</head>'));
-    const first = head.match(/<(script|link rel="(?:stylesheet|modulepreload|preload)")[^>]*>/)[0];
-    assert.ok(first.startsWith(`<script src="${boot}"`), `${name}: first ${first}`);
+    const first = head.match(/<(script|style|link rel="(?:stylesheet|modulepreload|preload)")[^>]*>(?:([\s\S]*?)<\/script>)?/);
+    assert.ok(first[0].startsWith('<script') && first[2] === boot, `${name}: first ${first[0].slice(0, 80)}`);
+    // Each script and style in the page, and nothing more, is allowed by its hash.
+    const directive = (kind) => policy.split('; ').find((d) => d.startsWith(`${kind}-src `)).split(' ').filter((w) => w.startsWith("'sha256-"));
+    const inline = (kind) => [...html.matchAll(new RegExp(`<${kind}(?![^>]*\\bsrc=)[^>]*>([\\s\\S]*?)</${kind}>`, 'g'))].map((m) => hash(m[1]));
+    for (const kind of ['script', 'style']) assert.deepEqual(inline(kind).sort(), directive(kind).sort(), `${name}: ${kind}s`);
     // What a page loads is the site's, by a relative address; a link may lead to another site,
     // but none to the top of this host, which need not be the site's.
     for (const [, tag, attributes] of html.matchAll(/<([a-z]+)\b([^>]*)>/g)) {
