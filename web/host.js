@@ -89,8 +89,14 @@ export function createHost(doc, location, startAgain) {
       since.bell ||= bell;
       pageText.update(frame.text);
       promptRow = frame.cursor.row;
-      // The audio is made ready once the first frame is up, in a task of its own.
-      if (!shownOnce) setTimeout(() => sound.prepare());
+      // Once the first frame is up, in a task of its own: the text input for a phone's keyboard,
+      // whose styling as a form control would hold up that frame by milliseconds, and the audio.
+      if (!shownOnce) {
+        setTimeout(() => {
+          input.hidden = false;
+          sound.prepare();
+        });
+      }
       shownOnce = true;
       if (bell) sound.bell();
     },
