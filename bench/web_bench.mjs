@@ -1,5 +1,6 @@
-// The web edition in headless Chromium against a floor page that only fetches and instantiates
-// the program's WebAssembly and paints one empty canvas: page weight gzipped, navigation to the
+// The web edition in headless Chromium against floor pages that only fetch and instantiate the
+// program's WebAssembly and paint one empty canvas (one from a module file, as a program's page
+// runs its script, and one from a script in the page): page weight gzipped, navigation to the
 // first complete title frame, key to frame, and the work done while a program waits for a key.
 //   node bench/web_bench.mjs [SITE] [--runs N] [--idle-runs N]   (SITE defaults to build-web/site)
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -24,7 +25,8 @@ const idle_seconds = 5;
 const pages = [
   // The text that completes each title frame, and keys that each bring a new frame; the idle
   // wait is at the prompt the keys end on (brelmont's shows the cursor, kestrin's does not).
-  { name: 'floor', path: 'floor.html', text: '#text', title: 'Floor frame (Y/N)', keys: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] },
+  { name: 'floor', floor: true, path: 'floor.html', text: '#text', title: 'Floor frame (Y/N)', keys: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] },
+  { name: 'inline floor', floor: true, path: 'floor_inline.html', text: '#text', title: 'Floor frame (Y/N)', keys: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] },
   { name: 'kestrin', path: 'kestrin.html', text: '#page-text', title: 'Do you need instructions? (Y/N)', before: ['N'],
     keys: ['1', '2', '3', '4', '1', '2', '3', '4'] },
   { name: 'brelmont', path: 'brelmont.html', text: '#page-text', title: 'Do you want instructions ? (Y/N)', before: ['N'],
@@ -55,9 +57,10 @@ const p90 = (xs) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.f
 const root = await mkdtemp(join(tmpdir(), 'web-bench-'));
 await cp(site, root, { recursive: true });
 await cp(new URL('web/', import.meta.url), root, { recursive: true });
-// The floor fetches the very WebAssembly kestrin's page does, by its name in the site.
+// The floors fetch the very WebAssembly kestrin's page does, by its name in the site.
 const wasm = (await readFile(join(root, 'kestrin.html'), 'utf8')).match(/data-wasm="([^"]+)"/)[1];
-await writeFile(join(root, 'floor.html'), (await readFile(join(root, 'floor.html'), 'utf8')).replace('@WASM@', wasm));
+for (const floor of ['floor.html', 'floor_inline.html'])
+  await writeFile(join(root, floor), (await readFile(join(root, floor), 'utf8')).replace('@WASM@', wasm));
 const server = await serve(root, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
 // A browser of its own for every run: one browser through many runs gets slower run by run
@@ -70,7 +73,7 @@ const launch = () => chromium.launch({
 const loadAtStart = loadavg()[0];
 // The pages take turns, run by run, so a machine whose speed drifts slows them alike; each
 // run's page is set against the floor of the same run.
-const results = pages.map((p) => ({ name: p.name, weight: 0, files: 0, firstFrames: [], ratios: [], keyFrames: [], idle: [] }));
+const results = pages.map((p) => ({ name: p.name, weight: 0, files: 0, firstFrames: [], ratios: [[], []], keyFrames: [], idle: [] }));
 for (let run = 0; run < runs; ++run) {
   for (const [index, p] of pages.entries()) {
     const result = results[index];
@@ -83,9 +86,9 @@ for (let run = 0; run < runs; ++run) {
     await page.goto(base + p.path);
     await page.waitForFunction(() => window.__bench.title !== null, null, { timeout: 30000 });
     result.firstFrames.push(await page.evaluate(() => window.__bench.title));
-    result.ratios.push(result.firstFrames.at(-1) / results[0].firstFrames.at(-1));
+    for (const floor of [0, 1]) result.ratios[floor].push(result.firstFrames.at(-1) / results[floor].firstFrames.at(-1));
     // A program's page stores the site once it is up; that is over before anything is timed.
-    if (p.name !== 'floor') await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 30000 });
+    if (!p.floor) await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 30000 });
     if (run === 0) {
       for (const f of files) result.weight += gzipSync(await readFile(join(root, f)), { level: 9 }).length;
       result.files = files.size;
@@ -93,7 +96,7 @@ for (let run = 0; run < runs; ++run) {
     // A key comes as a person's would, some time after the last frame, on every page alike: right
     // after a frame the browser holds the next one back to its frame clock's next tick.
     const ready = async () => {
-      if (p.name !== 'floor') await page.waitForSelector('#screen[aria-busy="false"]', { state: 'attached' });
+      if (!p.floor) await page.waitForSelector('#screen[aria-busy="false"]', { state: 'attached' });
       await page.waitForTimeout(50);
     };
     await ready();
@@ -123,12 +126,12 @@ for (let run = 0; run < runs; ++run) {
 server.close();
 await rm(root, { recursive: true, force: true });
 
-console.log(`| page | files | gzipped weight | first title frame (median of ${runs}) | × floor (median) | key to frame (median, p90) | ` +
-            `main-thread work in ${idle_seconds} s at a prompt (median of ${idleRuns}) |`);
+console.log(`| page | files | gzipped weight | first title frame (median of ${runs}) | × floor, × inline floor (medians) | ` +
+            `key to frame (median, p90) | main-thread work in ${idle_seconds} s at a prompt (median of ${idleRuns}) |`);
 console.log('|---|---:|---:|---:|---:|---:|---:|');
 for (const r of results) {
   console.log(`| ${r.name} | ${r.files} | ${(r.weight / 1024).toFixed(1)} KB | ${median(r.firstFrames).toFixed(0)} ms | ` +
-              `${median(r.ratios).toFixed(2)} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms | ` +
+              `${r.ratios.map((ratios) => median(ratios).toFixed(2)).join(', ')} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms | ` +
               `${r.idle.length ? `${median(r.idle).toFixed(1)} ms` : ''} |`);
 }
 console.log(`\nLoad average (1 minute) ${loadAtStart.toFixed(2)} at the start, ${loadavg()[0].toFixed(2)} at the end.`);
