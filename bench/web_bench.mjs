@@ -3,6 +3,7 @@
 // runs its script, and one from a script in the page): page weight gzipped, navigation to the
 // first complete title frame, key to frame, and the work done while a program waits for a key.
 //   node bench/web_bench.mjs [SITE] [--runs N] [--idle-runs N]   (SITE defaults to build-web/site)
+import { createHash } from 'node:crypto';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -57,10 +58,15 @@ const p90 = (xs) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.f
 const root = await mkdtemp(join(tmpdir(), 'web-bench-'));
 await cp(site, root, { recursive: true });
 await cp(new URL('web/', import.meta.url), root, { recursive: true });
-// The floors fetch the very WebAssembly kestrin's page does, by its name in the site.
+// The floors fetch the very WebAssembly kestrin's page does, by its name in the site. The inline
+// floor is floor.html with floor.js in the page, allowed by its hash.
 const wasm = (await readFile(join(root, 'kestrin.html'), 'utf8')).match(/data-wasm="([^"]+)"/)[1];
-for (const floor of ['floor.html', 'floor_inline.html'])
-  await writeFile(join(root, floor), (await readFile(join(root, floor), 'utf8')).replace('@WASM@', wasm));
+const floor = (await readFile(join(root, 'floor.html'), 'utf8')).replace('@WASM@', wasm);
+const script = await readFile(join(root, 'floor.js'), 'utf8');
+const scriptHash = `'sha256-${createHash('sha256').update(script).digest('base64')}'`;
+await writeFile(join(root, 'floor.html'), floor);
+await writeFile(join(root, 'floor_inline.html'), floor.replace('<script type="module" src="floor.js"></script>', () => `<script type="module">${script}</script>`)
+  .replace("script-src 'self'", `script-src 'self' ${scriptHash}`));
 const server = await serve(root, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
 // A browser of its own for every run: one browser through many runs gets slower run by run
@@ -73,7 +79,7 @@ const launch = () => chromium.launch({
 const loadAtStart = loadavg()[0];
 // The pages take turns, run by run, so a machine whose speed drifts slows them alike; each
 // run's page is set against the floor of the same run.
-const results = pages.map((p) => ({ name: p.name, weight: 0, files: 0, firstFrames: [], ratios: [[], []], keyFrames: [], idle: [] }));
+const results = pages.map((p) => ({ name: p.name, weight: 0, files: 0, firstFrames: [], keyFrames: [], idle: [] }));
 for (let run = 0; run < runs; ++run) {
   for (const [index, p] of pages.entries()) {
     const result = results[index];
@@ -86,7 +92,6 @@ for (let run = 0; run < runs; ++run) {
     await page.goto(base + p.path);
     await page.waitForFunction(() => window.__bench.title !== null, null, { timeout: 30000 });
     result.firstFrames.push(await page.evaluate(() => window.__bench.title));
-    for (const floor of [0, 1]) result.ratios[floor].push(result.firstFrames.at(-1) / results[floor].firstFrames.at(-1));
     // A program's page stores the site once it is up; that is over before anything is timed.
     if (!p.floor) await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 30000 });
     if (run === 0) {
@@ -129,9 +134,11 @@ await rm(root, { recursive: true, force: true });
 console.log(`| page | files | gzipped weight | first title frame (median of ${runs}) | × floor, × inline floor (medians) | ` +
             `key to frame (median, p90) | main-thread work in ${idle_seconds} s at a prompt (median of ${idleRuns}) |`);
 console.log('|---|---:|---:|---:|---:|---:|---:|');
+// Each run's page against each floor of the same run.
+const ratios = (r) => [0, 1].map((floor) => median(r.firstFrames.map((ms, run) => ms / results[floor].firstFrames[run])));
 for (const r of results) {
   console.log(`| ${r.name} | ${r.files} | ${(r.weight / 1024).toFixed(1)} KB | ${median(r.firstFrames).toFixed(0)} ms | ` +
-              `${r.ratios.map((ratios) => median(ratios).toFixed(2)).join(', ')} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms | ` +
+              `${ratios(r).map((ratio) => ratio.toFixed(2)).join(', ')} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms | ` +
               `${r.idle.length ? `${median(r.idle).toFixed(1)} ms` : ''} |`);
 }
 console.log(`\nLoad average (1 minute) ${loadAtStart.toFixed(2)} at the start, ${loadavg()[0].toFixed(2)} at the end.`);
