@@ -28,7 +28,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const summaries = { kestrin: 'a vocational interest inventory', brelmont: 'a history quiz' };
 const template = 'program.html.in';
 const text_endings = new Set(['.html', '.js', '.mjs', '.css', '.svg', '.json', '.txt']);
-const sha256 = (data) => createHash('sha256').update(data).digest('hex');
+const sha256 = (data, encoding = 'hex') => createHash('sha256').update(data).digest(encoding);
 const escapeRegExp = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
 async function filesIn(folder) {
@@ -123,7 +123,7 @@ function inline(page, html, named) {
     const body = named(name);
     if (new RegExp(`</${element}`, 'i').test(body)) throw new Error(`${name}: cannot go into ${page}, as it holds "</${element}"`);
     taken.add(name);
-    allowed[directive].push(`'sha256-${createHash('sha256').update(body).digest('base64')}'`);
+    allowed[directive].push(`'sha256-${sha256(body, 'base64')}'`);
     return body;
   };
   let out = html
