@@ -78,20 +78,28 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
       context.drawImage(source, 0, r * cell_height, text_width, cell_height, text.x, rowTops[r], text.width, rowTops[r + 1] - rowTops[r]);
   }
 
-  function drawAll() {
+  // `cleared`: the canvas was just sized, so it is all black, as the surround is.
+  function drawAll(cleared = false) {
     if (!layout) return;
-    context.fillStyle = surround;
-    context.fillRect(0, 0, canvas.width, canvas.height);
-    context.fillStyle = cga[border];
-    const { box } = layout;
-    context.fillRect(box.x, box.y, box.width, box.height);
+    if (!cleared) {
+      context.fillStyle = surround;
+      context.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    if (border !== 0 || !cleared) {
+      context.fillStyle = cga[border];
+      const { box } = layout;
+      context.fillRect(box.x, box.y, box.width, box.height);
+    }
     // Before the first frame the text is all black, as the box is.
     if (shown) drawRows(0, rows - 1);
   }
 
   // The canvas as many pixels as the device shows for it, so that nothing scales it again.
-  function resize(deviceWidth, deviceHeight, cssWidth, cssHeight) {
-    if (!deviceWidth || !deviceHeight) return;
+  let measured = [];
+  function resize(...size) {
+    const [deviceWidth, deviceHeight, cssWidth, cssHeight] = size;
+    if (!deviceWidth || !deviceHeight || size.every((value, i) => value === measured[i])) return;
+    measured = size;
     canvas.width = deviceWidth;
     canvas.height = deviceHeight;
     scale = chooseScale(deviceWidth, deviceHeight, spanWidth.matches);
@@ -99,7 +107,7 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
     const toCss = (r) => ({ x: (r.x * cssWidth) / deviceWidth, y: (r.y * cssHeight) / deviceHeight,
                             width: (r.width * cssWidth) / deviceWidth, height: (r.height * cssHeight) / deviceHeight });
     placed(toCss(layout.box), toCss(layout.text));
-    drawAll();
+    drawAll(true);
   }
   // The device's own count where it has one. An engine that cannot tell, or whose count is not
   // that of its pixel ratio (Chromium's phone emulation), gets the nearest count.
@@ -120,6 +128,10 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
     }
   }
   observe();
+  // Measured now, so that the program's first frame is painted in the task that makes it; the
+  // observer's first report, after the next layout, then finds nothing new.
+  const { width, height } = canvas.getBoundingClientRect();
+  resize(Math.round(width * devicePixelRatio), Math.round(height * devicePixelRatio), width, height);
   // A new pixel ratio (the page zoomed, the window on another screen) need not change the
   // canvas's size in CSS pixels; observed afresh, the canvas is measured again.
   function watchRatio() {

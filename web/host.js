@@ -22,6 +22,9 @@ export function createHost(doc, location, startAgain) {
   const screen = $('screen');
   const input = $('typing');
   const pageText = createPageText($('page-text'), $('announcement'), rows);
+  // Until the first frame the page says that the program is starting. Laid out with the host,
+  // this also opens the page text's font, which would otherwise hold up the first frame's paint.
+  pageText.update(`${program} is starting.`);
   const place = (element, rect) => Object.assign(element.style, {
     left: `${rect.x}px`, top: `${rect.y}px`, width: `${rect.width}px`, height: `${rect.height}px`,
   });
@@ -89,13 +92,14 @@ export function createHost(doc, location, startAgain) {
       since.bell ||= bell;
       pageText.update(frame.text);
       promptRow = frame.cursor.row;
-      // Once the first frame is up, in a task of its own: the text input for a phone's keyboard,
-      // whose styling as a form control would hold up that frame by milliseconds, and the audio.
+      // Once the first frame is painted, in a task of its own: the text input for a phone's
+      // keyboard, whose styling as a form control would hold up that frame by milliseconds, and
+      // the audio, which can take a tenth of a second to open.
       if (!shownOnce) {
-        setTimeout(() => {
+        requestAnimationFrame(() => setTimeout(() => {
           input.hidden = false;
           sound.prepare();
-        });
+        }));
       }
       shownOnce = true;
       if (bell) sound.bell();

@@ -41,13 +41,15 @@ function kept(t, server) {
 const serveSite = async (t, root = siteRoot) => kept(t, await serve(root, 0));
 
 // A host with faults: `fault(name)` gives what to send for a file in place of the file as it is
-// (any of `status`, `type` and `body`), or `{ drop: true }` to cut the connection.
+// (any of `status`, `type` and `body`), `{ drop: true }` to cut the connection, or `{ hold }` to
+// send it as it is once the promise `hold` settles.
 const types = { html: 'text/html', js: 'text/javascript', css: 'text/css', wasm: 'application/wasm' };
 function faultyHost(t, fault) {
   const server = createServer(async (request, response) => {
     const name = new URL(request.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
     const body = await readFile(join(siteRoot, basename(name))).catch(() => null);
     const sent = { status: body ? 200 : 404, type: types[name.split('.').pop()], body: body ?? '', ...fault(name) };
+    await sent.hold;
     if (sent.drop) request.socket.destroy();
     else response.writeHead(sent.status, sent.type ? { 'Content-Type': sent.type } : {}).end(sent.body);
   });
@@ -290,6 +292,35 @@ test('a .wasm sent with another type, or none, is compiled from its bytes', asyn
     assert.equal(await page.$('#failure'), null);
     assert.deepEqual(errors, []);
   }
+});
+
+test('until its WebAssembly comes the page says the program is starting; the first frame reaches the text and the canvas in one task', async (t) => {
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const server = await faultyHost(t, (name) => (name.endsWith('.wasm') ? { hold: held } : {}));
+  const { page, errors } = await open(t, address(server, 'kestrin.html'), {
+    // The browser reports no size for the canvas, so the display goes by its own measure; and at
+    // the first change to the page's text that shows the title's prompt, in the task that made
+    // it, the page notes whether the canvas shows anything but black.
+    prepare: () => {
+      window.ResizeObserver = class { observe() {} unobserve() {} disconnect() {} };
+      new MutationObserver((_, observer) => {
+        if (!document.getElementById('page-text')?.textContent.includes('(Y/N)')) return;
+        observer.disconnect();
+        const canvas = document.getElementById('display');
+        const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+        window.paintedWithText = data.some((value, i) => i % 4 !== 3 && value !== 0);
+      }).observe(document, { subtree: true, childList: true, characterData: true });
+    },
+  });
+  await page.waitForFunction(() => document.getElementById('page-text')?.textContent !== '');
+  assert.equal(await page.textContent('#page-text'), 'kestrin is starting.');
+  release();
+  await idle(page);
+  assert.equal(await page.evaluate(() => window.paintedWithText), true);
+  assert.doesNotMatch(await page.textContent('#page-text'), /is starting/);
+  assert.deepEqual((await runAgainstNative(page, 'kestrin', ['N'])).problems, []);
+  assert.deepEqual(errors, []);
 });
 
 test('a file that does not load puts up which one and what to do', async (t) => {
