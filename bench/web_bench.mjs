@@ -1,7 +1,8 @@
 // The web edition in headless Chromium against floor pages that only fetch and instantiate the
 // program's WebAssembly and paint one empty canvas (one from a module file, as a program's page
 // runs its script, and one from a script in the page): page weight gzipped, navigation to the
-// first complete title frame, key to frame, and the work done while a program waits for a key.
+// first complete title frame (in the page's text, and painted), key to frame, and the work done
+// while a program waits for a key.
 //   node bench/web_bench.mjs [SITE] [--runs N] [--idle-runs N]   (SITE defaults to build-web/site)
 import { createHash } from 'node:crypto';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
@@ -52,6 +53,18 @@ function instrument({ text, title }) {
   }).observe(document, { subtree: true, childList: true, characterData: true });
 }
 
+// When the page's main thread ends painting the first frame after `title` (ms from navigation
+// start), from Chromium's trace of its rendering.
+function paintedAfter(events, title) {
+  const start = events.find((e) => e.name === 'navigationStart' && e.args?.data?.isLoadingMainFrame).ts;
+  const main = events.find((e) => e.name === 'ParseHTML').tid;
+  const ms = (ts) => (ts - start) / 1000;
+  const paints = events.filter((e) => e.tid === main && e.name === 'Paint' && e.ph === 'X' && ms(e.ts) > title);
+  if (!paints.length) throw new Error(`no paint in the trace after the first frame at ${title.toFixed(1)} ms`);
+  const first = paints.reduce((a, b) => (b.ts < a.ts ? b : a));
+  return ms(first.ts + first.dur);
+}
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const p90 = (xs) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * 0.9))];
 
@@ -79,7 +92,7 @@ const launch = () => chromium.launch({
 const loadAtStart = loadavg()[0];
 // The pages take turns, run by run, so a machine whose speed drifts slows them alike; each
 // run's page is set against the floor of the same run.
-const results = pages.map((p) => ({ name: p.name, weight: 0, files: 0, firstFrames: [], keyFrames: [], idle: [] }));
+const results = pages.map((p) => ({ name: p.name, weight: 0, files: 0, firstFrames: [], painted: [], keyFrames: [], idle: [] }));
 for (let run = 0; run < runs; ++run) {
   for (const [index, p] of pages.entries()) {
     const result = results[index];
@@ -89,9 +102,14 @@ for (let run = 0; run < runs; ++run) {
     const files = new Set();
     page.on('request', (r) => files.add(new URL(r.url()).pathname));
     await page.addInitScript(instrument, { text: p.text, title: p.title });
+    await browser.startTracing(page, { categories: ['devtools.timeline', 'blink.user_timing'] });
     await page.goto(base + p.path);
     await page.waitForFunction(() => window.__bench.title !== null, null, { timeout: 30000 });
-    result.firstFrames.push(await page.evaluate(() => window.__bench.title));
+    // Two animation frames on, the rendering that shows the first frame is over.
+    const title = await page.evaluate(() => new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve(window.__bench.title)))));
+    result.firstFrames.push(title);
+    result.painted.push(paintedAfter(JSON.parse(await browser.stopTracing()).traceEvents, title));
     // A program's page stores the site once it is up; that is over before anything is timed.
     if (!p.floor) await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 30000 });
     if (run === 0) {
@@ -131,14 +149,15 @@ for (let run = 0; run < runs; ++run) {
 server.close();
 await rm(root, { recursive: true, force: true });
 
-console.log(`| page | files | gzipped weight | first title frame (median of ${runs}) | × floor, × inline floor (medians) | ` +
-            `key to frame (median, p90) | main-thread work in ${idle_seconds} s at a prompt (median of ${idleRuns}) |`);
-console.log('|---|---:|---:|---:|---:|---:|---:|');
+console.log(`| page | files | gzipped weight | first frame in the text, painted (medians of ${runs}) | × floor: text, painted | ` +
+            `× inline floor: text, painted | key to frame (median, p90) | main-thread work in ${idle_seconds} s at a prompt (median of ${idleRuns}) |`);
+console.log('|---|---:|---:|---:|---:|---:|---:|---:|');
 // Each run's page against each floor of the same run.
-const ratios = (r) => [0, 1].map((floor) => median(r.firstFrames.map((ms, run) => ms / results[floor].firstFrames[run])));
+const ratios = (r, floor) => ['firstFrames', 'painted'].map((times) =>
+  median(r[times].map((ms, run) => ms / results[floor][times][run])).toFixed(2)).join(', ');
 for (const r of results) {
-  console.log(`| ${r.name} | ${r.files} | ${(r.weight / 1024).toFixed(1)} KB | ${median(r.firstFrames).toFixed(0)} ms | ` +
-              `${ratios(r).map((ratio) => ratio.toFixed(2)).join(', ')} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms | ` +
+  console.log(`| ${r.name} | ${r.files} | ${(r.weight / 1024).toFixed(1)} KB | ${median(r.firstFrames).toFixed(0)} ms, ${median(r.painted).toFixed(0)} ms | ` +
+              `${ratios(r, 0)} | ${ratios(r, 1)} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms | ` +
               `${r.idle.length ? `${median(r.idle).toFixed(1)} ms` : ''} |`);
 }
 console.log(`\nLoad average (1 minute) ${loadAtStart.toFixed(2)} at the start, ${loadavg()[0].toFixed(2)} at the end.`);
