@@ -36,12 +36,12 @@ async function filesIn(folder) {
   return entries.filter((e) => e.isFile() && !e.name.startsWith('.')).map((e) => join(folder, e.name)).sort();
 }
 
-// Every file of the site by its name, before renaming: contents as Buffers.
 function add(site, name, data, from) {
   if (site.has(name)) throw new Error(`two files for ${name} in the site: ${site.get(name).from} and ${from}`);
   site.set(name, { data, from });
 }
 
+// Every file of the site by its name, before renaming: contents as Buffers; and the programs.
 async function gather(web, bin, extra) {
   const site = new Map();
   for (const path of await filesIn(web)) {

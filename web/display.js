@@ -78,18 +78,17 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
       context.drawImage(source, 0, r * cell_height, text_width, cell_height, text.x, rowTops[r], text.width, rowTops[r + 1] - rowTops[r]);
   }
 
-  // `cleared`: the canvas was just sized, so it is all black, as the surround is.
+  // `cleared`: the canvas was just sized, and so is black, which need not be painted again.
   function drawAll(cleared = false) {
     if (!layout) return;
-    if (!cleared) {
-      context.fillStyle = surround;
-      context.fillRect(0, 0, canvas.width, canvas.height);
-    }
-    if (border !== 0 || !cleared) {
-      context.fillStyle = cga[border];
-      const { box } = layout;
-      context.fillRect(box.x, box.y, box.width, box.height);
-    }
+    const fill = (colour, x, y, width, height) => {
+      if (cleared && colour === cga[0]) return;
+      context.fillStyle = colour;
+      context.fillRect(x, y, width, height);
+    };
+    fill(surround, 0, 0, canvas.width, canvas.height);
+    const { box } = layout;
+    fill(cga[border], box.x, box.y, box.width, box.height);
     // Before the first frame the text is all black, as the box is.
     if (shown) drawRows(0, rows - 1);
   }

@@ -40,6 +40,9 @@ function kept(t, server) {
 
 const serveSite = async (t, root = siteRoot) => kept(t, await serve(root, 0));
 
+// How a page's policy allows a script or style in the page.
+const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+
 // A host with faults: `fault(name)` gives what to send for a file in place of the file as it is
 // (any of `status`, `type` and `body`), `{ drop: true }` to cut the connection, or `{ hold }` to
 // send it as it is once the promise `hold` settles.
@@ -148,7 +151,6 @@ test('each file is named for its content and for the names it refers to, and eve
     const read = (original) => readFile(join(out, name(original)), 'utf8');
     return { id, names, name, read };
   };
-  const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
 
   const first = await assemble();
   const { name } = first;
@@ -389,7 +391,6 @@ test('the pages run the failure messages first, allow by hash only what is in th
   // parser is Debian's, which emcc runs on.
   const { parse } = createRequire(import.meta.url)('/usr/share/nodejs/acorn');
   assert.doesNotThrow(() => parse(boot, { ecmaVersion: 5 }));
-  const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
   for (const name of pages) {
     const html = await readFile(join(siteRoot, name), 'utf8');
     const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/)[1];
