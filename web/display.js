@@ -61,19 +61,26 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
     const row = Math.floor(index / columns);
     const column = index % columns;
     const lit = cursorOn && cursor && cursor.row === row + 1 && cursor.column === column + 1;
-    for (let line = 0; line < cell_height; ++line) {
+    let at = row * cell_height * text_width + column * cell_width;
+    for (let line = 0; line < cell_height; ++line, at += text_width) {
       const bits = lit && cursor_lines.includes(line) ? 0x1ff : font[glyph * cell_height + line];
-      let at = (row * cell_height + line) * text_width + column * cell_width;
-      for (let dot = 0; dot < cell_width; ++dot) pixels[at++] = (bits >> dot) & 1 ? fg : bg;
+      // Most of a page is blank lines of cells, which a fill paints at once.
+      if (!bits) pixels.fill(bg, at, at + cell_width);
+      else for (let dot = 0; dot < cell_width; ++dot) pixels[at + dot] = (bits >> dot) & 1 ? fg : bg;
     }
   }
 
-  // Rows `first` to `last` (from 0) of the text onto the canvas, as the source holds them.
+  // Rows `first` to `last` (from 0) of the text onto the canvas: at one device pixel a font pixel
+  // straight from the pixels, at any other scale through the source.
   function drawRows(first, last) {
     if (!layout) return;
+    const { text, rowTops } = layout;
+    if (scale === 1) {
+      context.putImageData(image, text.x, text.y, 0, first * cell_height, text_width, (last - first + 1) * cell_height);
+      return;
+    }
     sourceContext.putImageData(image, 0, 0, 0, first * cell_height, text_width, (last - first + 1) * cell_height);
     context.imageSmoothingEnabled = scale < 1;
-    const { text, rowTops } = layout;
     for (let r = first; r <= last; ++r)
       context.drawImage(source, 0, r * cell_height, text_width, cell_height, text.x, rowTops[r], text.width, rowTops[r + 1] - rowTops[r]);
   }
@@ -171,27 +178,27 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
   // Paints a frame: every cell that changed, the cursor's old and new cells, or all of it for a
   // new border colour. Whether anything changed.
   function show(frame) {
-    const shownCursor = frame.cursor?.visible ? frame.cursor : null;
-    const paint = new Set();
-    for (let i = 0; i < columns * rows; ++i)
-      if (frame.cells[2 * i] !== cells[2 * i] || frame.cells[2 * i + 1] !== cells[2 * i + 1]) paint.add(i);
-    const newBorder = frame.border !== border;
-    const changed = paint.size > 0 || newBorder || cursorIndex(cursor) !== cursorIndex(shownCursor);
-    paint.add(cursorIndex(cursor));
-    paint.add(cursorIndex(shownCursor));
-    paint.delete(-1);
+    const before = cells;
+    const cursorBefore = cursorIndex(cursor);
     shown = true;
     cells = frame.cells;
-    cursor = shownCursor;
+    cursor = frame.cursor?.visible ? frame.cursor : null;
+    const cursorAfter = cursorIndex(cursor);
+    const newBorder = frame.border !== border;
     border = frame.border;
     restartBlink();
     let first = rows;
     let last = -1;
-    for (const i of paint) {
+    const paint = (i) => {
       paintCell(i);
-      first = Math.min(first, Math.floor(i / columns));
-      last = Math.max(last, Math.floor(i / columns));
-    }
+      const row = Math.floor(i / columns);
+      first = Math.min(first, row);
+      last = Math.max(last, row);
+    };
+    for (let i = 0; i < columns * rows; ++i)
+      if (cells[2 * i] !== before[2 * i] || cells[2 * i + 1] !== before[2 * i + 1]) paint(i);
+    const changed = last >= 0 || newBorder || cursorBefore !== cursorAfter;
+    for (const i of [cursorBefore, cursorAfter]) if (i >= 0) paint(i);
     if (newBorder) drawAll();
     else if (last >= 0) drawRows(first, last);
     return changed;

@@ -21,18 +21,19 @@ export function createHost(doc, location, startAgain) {
   const program = doc.body.dataset.program;
   const screen = $('screen');
   const input = $('typing');
-  const pageText = createPageText($('page-text'), $('announcement'), rows);
-  // Until the first frame the page says that the program is starting. Laid out with the host,
-  // this also opens the page text's font, which would otherwise hold up the first frame's paint.
-  pageText.update(`${program} is starting.`);
   const place = (element, rect) => Object.assign(element.style, {
     left: `${rect.x}px`, top: `${rect.y}px`, width: `${rect.width}px`, height: `${rect.height}px`,
   });
+  // Made before anything changes the page, so that the display measures its canvas in the layout
+  // the browser has already done.
   const display = createDisplay($('display'), (box, text) => {
     place(screen, box);
     place($('page-text'), text);
     $('page-text').style.setProperty('--row-height', `${text.height / rows}px`);
   }, { spanWidth: matchMedia('(orientation: portrait)'), reducedMotion: matchMedia('(prefers-reduced-motion: reduce)') });
+  const pageText = createPageText($('page-text'), $('announcement'), rows);
+  // Until the first frame the page says that the program is starting.
+  pageText.update(`${program} is starting.`);
   const sound = createSound($('mute'));
   const report = createReportPanel($('report-panel'), $('print-report'), $('save-report'), $('report-print'));
   const ending = createEnding($('ending'), $('start-again'), $('return-refused'), location);

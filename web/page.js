@@ -11,6 +11,11 @@ export async function startPage(start) {
   const run = () => start({
     host,
     arguments: [],
+    // main returns at the program's first wait, the runtime kept alive; that exit is no error and
+    // throws nothing. Any other error is thrown as it comes.
+    quit(status, thrown) {
+      if (thrown?.name !== 'ExitStatus') throw thrown;
+    },
     instantiateWasm(imports, receive) {
       compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance));
       return {};

@@ -383,6 +383,17 @@ test('a program stopped by an error says so on the page, and what to do', async 
   assert.match(text, /Reload the page to start again/);
 });
 
+test('an error before the program first waits stops it as well, and says so on the page', async (t) => {
+  const server = await serveSite(t);
+  // The first frame's text cannot be read out of the program's memory.
+  const { page } = await open(t, address(server, 'kestrin.html'), {
+    prepare: () => { TextDecoder.prototype.decode = () => { throw new Error('no text decoder'); }; },
+  });
+  const text = await failure(page);
+  assert.match(text, /^kestrin stopped because of an error\n/);
+  assert.match(text, /no text decoder/);
+});
+
 test('the pages run the failure messages first, allow by hash only what is in them, keep every address relative and let only the site\'s own workers run', async () => {
   const pages = (await readdir(siteRoot)).filter((f) => f.endsWith('.html'));
   assert.deepEqual(pages.sort(), ['brelmont.html', 'index.html', 'kestrin.html']);
