@@ -4,13 +4,13 @@
 // first complete title frame (in the page's text, and painted), key to frame, and the work done
 // while a program waits for a key.
 //   node bench/web_bench.mjs [SITE] [--runs N] [--idle-runs N]   (SITE defaults to build-web/site)
-import { createHash } from 'node:crypto';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { serve } from '../web/serve.mjs';
+import { policySource } from '../web/site_files.mjs';
 import { findChromium } from '../web/tests/harness.mjs';
 
 const args = process.argv.slice(2);
@@ -76,10 +76,9 @@ await cp(new URL('web/', import.meta.url), root, { recursive: true });
 const wasm = (await readFile(join(root, 'kestrin.html'), 'utf8')).match(/data-wasm="([^"]+)"/)[1];
 const floor = (await readFile(join(root, 'floor.html'), 'utf8')).replace('@WASM@', wasm);
 const script = await readFile(join(root, 'floor.js'), 'utf8');
-const scriptHash = `'sha256-${createHash('sha256').update(script).digest('base64')}'`;
 await writeFile(join(root, 'floor.html'), floor);
 await writeFile(join(root, 'floor_inline.html'), floor.replace('<script type="module" src="floor.js"></script>', () => `<script type="module">${script}</script>`)
-  .replace("script-src 'self'", `script-src 'self' ${scriptHash}`));
+  .replace("script-src 'self'", `script-src 'self' ${policySource(script)}`));
 const server = await serve(root, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
 // A browser of its own for every run: one browser through many runs gets slower run by run

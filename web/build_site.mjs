@@ -20,7 +20,7 @@ import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/
 import { tmpdir } from 'node:os';
 import { basename, dirname, extname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { hashedName, isWebFile, serviceWorker } from './site_files.mjs';
+import { hashedName, isWebFile, policySource, serviceWorker } from './site_files.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -28,7 +28,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const summaries = { kestrin: 'a vocational interest inventory', brelmont: 'a history quiz' };
 const template = 'program.html.in';
 const text_endings = new Set(['.html', '.js', '.mjs', '.css', '.svg', '.json', '.txt']);
-const sha256 = (data, encoding = 'hex') => createHash('sha256').update(data).digest(encoding);
+const sha256 = (data) => createHash('sha256').update(data).digest('hex');
 const escapeRegExp = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
 async function filesIn(folder) {
@@ -123,7 +123,7 @@ function inline(page, html, named) {
     const body = named(name);
     if (new RegExp(`</${element}`, 'i').test(body)) throw new Error(`${name}: cannot go into ${page}, as it holds "</${element}"`);
     taken.add(name);
-    allowed[directive].push(`'sha256-${sha256(body, 'base64')}'`);
+    allowed[directive].push(policySource(body));
     return body;
   };
   let out = html

@@ -1,4 +1,5 @@
 // What the site's files are called and what each one is, for the assembly and the server alike.
+import { createHash } from 'node:crypto';
 import { extname } from 'node:path';
 
 // The service worker keeps one name from build to build, so that a browser finds the new one.
@@ -36,3 +37,6 @@ export const hashedName = (name, hash) => {
 const hashed_pattern = new RegExp(`\\.[0-9a-f]{${hash_digits}}\\.[^/]+$`);
 // Such a file never changes, so it may be cached for good.
 export const isHashed = (name) => hashed_pattern.test(name);
+
+// How a page's security policy allows a script or stylesheet that is in the page: by its hash.
+export const policySource = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
