@@ -29,6 +29,9 @@ outcome run(std::vector<const char*> args) {
 
 const std::string version_line = "quiz 1.2.3\n";
 
+// What --version says after the version line.
+std::string without_version(const std::string& out) { return out.substr(out.find('\n') + 1); }
+
 } // namespace
 
 TEST(CommandLine, NoArgumentsRunsTheDialogue) {
@@ -51,20 +54,27 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
     for (const char* option : {"--version", "-V"}) {
         outcome version = run({option});
         EXPECT_EQ(version.status, 0) << option;
-        EXPECT_EQ(version.out, version_line);
+        EXPECT_EQ(version.out.rfind(version_line, 0), 0u) << version.out;
+        const std::string notice = without_version(version.out);
+        EXPECT_EQ(notice.rfind("Copyright 2026-2027 kestrin and brelmont developers.\n", 0), 0u) << notice;
+        EXPECT_NE(notice.find("Expat (MIT) license"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("NO WARRANTY"), std::string::npos) << notice;
+        EXPECT_TRUE(version.err.empty());
     }
 }
 
-TEST(CommandLine, HelpLinesFitSeventyNineColumns) {
-    std::istringstream lines(run({"--help"}).out);
-    int count = 0;
-    for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 79u) << line;
-    EXPECT_GE(count, 6);
+TEST(CommandLine, HelpAndVersionLinesFitSeventyNineColumns) {
+    for (const auto& [option, at_least] : {std::pair{"--help", 6}, std::pair{"--version", 4}}) {
+        std::istringstream lines(run({option}).out);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 79u) << line;
+        EXPECT_GE(count, at_least) << option;
+    }
 }
 
 TEST(CommandLine, TheFirstOfSeveralOptionsIsAnswered) {
     EXPECT_EQ(run({"--help", "--version"}).out, run({"--help"}).out);
-    EXPECT_EQ(run({"-V", "-h"}).out, version_line);
+    EXPECT_EQ(run({"-V", "-h"}).out, run({"--version"}).out);
     EXPECT_EQ(run({"--version", "--version"}).status, 0);
 }
 

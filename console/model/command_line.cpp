@@ -10,6 +10,12 @@ constexpr std::size_t help_width = 79;
 
 enum class option { help, version };
 
+// Both programs are under one license, which --version names.
+constexpr std::string_view license_notice =
+    "Copyright 2026-2027 kestrin and brelmont developers.\n"
+    "Free software under the Expat (MIT) license: you may use, copy, change, share\n"
+    "and sell it, keeping this notice. There is NO WARRANTY.\n";
+
 std::optional<option> option_of(std::string_view argument) {
     if (argument == "--help" || argument == "-h") return option::help;
     if (argument == "--version" || argument == "-V") return option::version;
@@ -55,7 +61,7 @@ std::optional<int> handle_command_line(const program_identity& program, int argc
             << wrapped("Run it without arguments in a terminal of at least 80 x 24. When it ends, it starts the "
                        "program RETURN if there is one on the PATH.");
     } else {
-        out << program.name << ' ' << program.version << '\n';
+        out << program.name << ' ' << program.version << '\n' << license_notice;
     }
     out.flush();
     if (out) return 0;

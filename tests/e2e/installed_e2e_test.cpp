@@ -37,7 +37,8 @@ protected:
         ASSERT_TRUE(version.wait_status) << "still running";
         ASSERT_TRUE(WIFEXITED(*version.wait_status));
         EXPECT_EQ(WEXITSTATUS(*version.wait_status), 0);
-        EXPECT_EQ(version.output, name + " " + PROJECT_VERSION + "\n");
+        EXPECT_EQ(version.output.rfind(name + " " + PROJECT_VERSION + "\n", 0), 0u) << version.output;
+        EXPECT_NE(version.output.find("Expat (MIT) license"), std::string::npos) << version.output;
         EXPECT_EQ(version.error_output, "");
     }
 
