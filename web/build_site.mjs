@@ -4,7 +4,8 @@
 //   SITE   the folder to fill (emptied first)
 //   FILE   further files to ship as they are
 // With them go this folder's pages, scripts, stylesheets and other web files; its .mjs files are
-// the Node tools and stay out. So that a page fetches no more than it must before its program
+// the Node tools and stay out; and the page of the story brelmont asks about, from
+// docs/brelmont-story.md. So that a page fetches no more than it must before its program
 // starts:
 // - a program's page loads one module, `NAME.page.js`: page.js with every module it imports and
 //   the program's loader, bundled by esbuild;
@@ -20,6 +21,7 @@ import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/
 import { tmpdir } from 'node:os';
 import { basename, dirname, extname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { escapeHtml, markdownToHtml } from './markdown.mjs';
 import { hashedName, isWebFile, policySource, serviceWorker } from './site_files.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -27,6 +29,10 @@ const here = dirname(fileURLToPath(import.meta.url));
 // What each program is, for its page's title.
 const summaries = { kestrin: 'a vocational interest inventory', brelmont: 'a history quiz' };
 const template = 'program.html.in';
+// The story the quiz asks about, a page of the site made from its Markdown.
+const story = { page: 'brelmont-story.html', template: 'story.html.in', source: join(here, '..', 'docs', 'brelmont-story.md') };
+// What a program's page links to beside its controls.
+const companions = { brelmont: `<a id="story-link" href="${story.page}" target="_blank">The Brelmont story (opens in a new tab)</a>` };
 const text_endings = new Set(['.html', '.js', '.mjs', '.css', '.svg', '.json', '.txt']);
 const sha256 = (data) => createHash('sha256').update(data).digest('hex');
 const escapeRegExp = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
@@ -59,10 +65,29 @@ async function gather(web, bin, extra) {
   for (const program of programs) {
     const summary = summaries[program];
     if (!summary) throw new Error(`${program}.wasm: no summary for its page in ${fileURLToPath(import.meta.url)}`);
-    add(site, `${program}.html`, Buffer.from(page.replaceAll('@PROGRAM@', program).replaceAll('@SUMMARY@', summary)),
-        join(web, template));
+    add(site, `${program}.html`, Buffer.from(page.replaceAll('@PROGRAM@', program).replaceAll('@SUMMARY@', summary)
+      .replaceAll('@COMPANION@', companions[program] ?? '')), join(web, template));
   }
   return { site, programs };
+}
+
+// Adds the story's page: `source` as HTML in this folder's page for it. A folder without that
+// page (a test's small site) gets none.
+async function addStory(site, web, source) {
+  const page = await readFile(join(web, story.template), 'utf8').catch((error) => {
+    if (error.code === 'ENOENT') return null;
+    throw error;
+  });
+  if (page === null) return;
+  let document;
+  try {
+    document = markdownToHtml(await readFile(source, 'utf8'));
+  } catch (error) {
+    throw new Error(`${source}: ${error.message}`);
+  }
+  if (!page.includes('@TITLE@') || !page.includes('@STORY@')) throw new Error(`${story.template}: no @TITLE@ or no @STORY@ to fill in`);
+  add(site, story.page, Buffer.from(page.replaceAll('@TITLE@', () => escapeHtml(document.title)).replace('@STORY@', () => document.html)),
+      source);
 }
 
 // Runs esbuild on `input` in `folder`, or fails with what it said.
@@ -193,10 +218,11 @@ function assemble(files) {
   return { build, files: [...listed, { name: serviceWorker, data: Buffer.from(filled) }] };
 }
 
-export async function buildSite({ web = here, build, site, extra = [] }) {
+export async function buildSite({ web = here, build, site, extra = [], storySource = story.source }) {
   const bin = join(build, 'bin');
   if (!(await stat(bin).catch(() => null))?.isDirectory()) throw new Error(`${bin}: no such folder; build the web edition first`);
   const { site: files, programs } = await gather(web, bin, extra);
+  await addStory(files, web, storySource);
   await bundle(files, programs);
   const assembled = assemble(files);
   await rm(site, { recursive: true, force: true });

@@ -28,17 +28,17 @@ test('a return address is taken only on the same origin', () => {
 });
 
 test('every page carries the strict policy in a meta tag: scripts and styles from the site or allowed by their hashes', async () => {
-  for (const name of ['index.html', 'kestrin.html', 'brelmont.html']) {
+  const programs = ['kestrin.html', 'brelmont.html'];
+  for (const name of ['index.html', 'brelmont-story.html', ...programs]) {
     const html = await readFile(join(site, name), 'utf8');
     const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">/)?.[1];
     assert.ok(policy, name);
     const directives = Object.fromEntries(policy.split(';').map((d) => d.trim().split(/\s+/)).map(([k, ...v]) => [k, v]));
     assert.deepEqual(directives['default-src'], ["'self'"], name);
-    assert.ok(["'self'"].concat(name === 'index.html' ? [] : ["'wasm-unsafe-eval'"])
-      .every((s) => directives['script-src'].includes(s)), name);
+    const scripts = ["'self'"].concat(programs.includes(name) ? ["'wasm-unsafe-eval'"] : []);
+    assert.ok(scripts.every((s) => directives['script-src'].includes(s)), name);
     const hashed = /^'sha256-[A-Za-z0-9+/]{43}='$/;
-    assert.deepEqual(directives['script-src'].filter((s) => !hashed.test(s)).sort(),
-                     ["'self'"].concat(name === 'index.html' ? [] : ["'wasm-unsafe-eval'"]).sort(), `${name}: scripts`);
+    assert.deepEqual(directives['script-src'].filter((s) => !hashed.test(s)).sort(), scripts.sort(), `${name}: scripts`);
     assert.deepEqual(directives['style-src'].filter((s) => !hashed.test(s)), ["'self'"], `${name}: styles`);
     // No handler in an attribute: the tags, without what the scripts and styles hold.
     const tags = html.replace(/(<(script|style)\b[^>]*>)[\s\S]*?(<\/\2>)/g, '$1$3');
@@ -51,7 +51,7 @@ test('the index introduces both programs and says answers stay here', async () =
   await page.goto(env.base);
   assert.match(await page.textContent('body'), /your answers never leave this computer/i);
   for (const program of ['kestrin', 'brelmont']) {
-    await page.getByRole('link', { name: program }).click();
+    await page.getByRole('link', { name: program, exact: true }).click();
     await page.waitForURL(`**/${program}.html`);
     await idle(page);
     await page.goBack();

@@ -396,7 +396,7 @@ test('an error before the program first waits stops it as well, and says so on t
 
 test('the pages run the failure messages first, allow by hash only what is in them, keep every address relative and let only the site\'s own workers run', async () => {
   const pages = (await readdir(siteRoot)).filter((f) => f.endsWith('.html'));
-  assert.deepEqual(pages.sort(), ['brelmont.html', 'index.html', 'kestrin.html']);
+  assert.deepEqual(pages.sort(), ['brelmont-story.html', 'brelmont.html', 'index.html', 'kestrin.html']);
   const boot = readFileSync(join(web, 'boot.js'), 'utf8');
   // The messages come in the oldest syntax, so that an old browser gets to show them too; the
   // parser is Debian's, which emcc runs on.
