@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 
 # What building and running the programs needs; the tests need the rest.
 run_packages=(g++ cmake ninja-build pkg-config libncurses-dev libasound2-dev libcups2-dev)
-test_packages=(dpkg-dev libgtest-dev libvterm-dev cups cups-client cups-bsd clang libclang-rt-14-dev
+test_packages=(dpkg-dev groff-base libgtest-dev libvterm-dev cups cups-client cups-bsd clang libclang-rt-14-dev
                valgrind lintian devscripts screen tmux locales clang-format git)
 fuzz_seconds=${FUZZ_SECONDS:-30}
 # The web edition: Debian's emscripten and the PC font the display is made from; the browser

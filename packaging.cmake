@@ -23,11 +23,20 @@ function(compress source output)
   set(COMPRESSED_FILES ${COMPRESSED_FILES} ${output} PARENT_SCOPE)
 endfunction()
 
+# brelmont's manual tells the story the quiz asks about, from the one text of it in docs/.
+set(MANUAL_DIR ${CMAKE_BINARY_DIR}/man)
+add_custom_command(OUTPUT ${MANUAL_DIR}/brelmont.6
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/man/brelmont.6 -DSTORY=${CMAKE_SOURCE_DIR}/docs/brelmont-story.md
+          -DOUTPUT=${MANUAL_DIR}/brelmont.6 -P ${CMAKE_SOURCE_DIR}/cmake/manual_story.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/man/brelmont.6 ${CMAKE_SOURCE_DIR}/docs/brelmont-story.md
+          ${CMAKE_SOURCE_DIR}/cmake/manual_story.cmake)
+configure_file(${CMAKE_SOURCE_DIR}/man/kestrin.1 ${MANUAL_DIR}/kestrin.1 COPYONLY)
+
 compress(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 foreach(page IN ITEMS kestrin.1 brelmont.6)
   string(REGEX REPLACE "\\..*" "" program ${page})
   string(REGEX REPLACE ".*\\." "" section ${page})
-  compress(${CMAKE_SOURCE_DIR}/man/${page} ${CMAKE_BINARY_DIR}/packaging/${page}.gz)
+  compress(${MANUAL_DIR}/${page} ${CMAKE_BINARY_DIR}/packaging/${page}.gz)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/${page}.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${program})
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz

@@ -620,8 +620,8 @@ protected:
             at = end + 2;
         }
 
-        // The manual's section of the same name, without its requests.
-        const std::string manual = file_text(docs + "/../man/brelmont.6");
+        // The built manual's section of the same name, without its requests.
+        const std::string manual = file_text(std::string(MANUAL_DIR) + "/brelmont.6");
         const std::size_t start = manual.find(".SH THE BRELMONT STORY\n");
         ASSERT_NE(start, std::string::npos);
         const std::size_t end = manual.find("\n.SH ", start + 1);
