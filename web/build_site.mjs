@@ -3,10 +3,10 @@
 //          program there (NAME.wasm) gets its page from program.html.in
 //   SITE   the folder to fill (emptied first)
 //   FILE   further files to ship as they are
-// With them go this folder's pages, scripts, stylesheets and other web files; its .mjs files are
-// the Node tools and stay out; and the page of the story brelmont asks about, from
-// docs/brelmont-story.md. So that a page fetches no more than it must before its program
-// starts:
+// With them go this folder's pages, scripts, stylesheets and other web files (its .mjs files are
+// the Node tools and stay out), the page of the story brelmont asks about, made from
+// docs/brelmont-story.md, and the license's text, in the index. So that a page fetches no more
+// than it must before its program starts:
 // - a program's page loads one module, `NAME.page.js`: page.js with every module it imports and
 //   the program's loader, bundled by esbuild;
 // - a page's classic scripts and stylesheets are put into the page, each allowed by its hash in
@@ -31,6 +31,8 @@ const summaries = { kestrin: 'a vocational interest inventory', brelmont: 'a his
 const template = 'program.html.in';
 // The story the quiz asks about, a page of the site made from its Markdown.
 const story = { page: 'brelmont-story.html', template: 'story.html.in', source: join(here, '..', 'docs', 'brelmont-story.md') };
+// The license the programs are under, shown on the index.
+const license = { page: 'index.html', source: join(here, '..', 'LICENSE') };
 // What a program's page links to beside its controls.
 const companions = { brelmont: `<a id="story-link" href="${story.page}" target="_blank">The Brelmont story (opens in a new tab)</a>` };
 const text_endings = new Set(['.html', '.js', '.mjs', '.css', '.svg', '.json', '.txt']);
@@ -88,6 +90,14 @@ async function addStory(site, web, source) {
   if (!page.includes('@TITLE@') || !page.includes('@STORY@')) throw new Error(`${story.template}: no @TITLE@ or no @STORY@ to fill in`);
   add(site, story.page, Buffer.from(page.replaceAll('@TITLE@', () => escapeHtml(document.title)).replace('@STORY@', () => document.html)),
       source);
+}
+
+// Puts the license's text into the index, where it asks for it.
+async function addLicense(site, source) {
+  const page = site.get(license.page);
+  if (!page?.data.includes('@LICENSE@')) return;
+  const text = escapeHtml((await readFile(source, 'utf8')).trimEnd());
+  page.data = Buffer.from(page.data.toString('utf8').replace('@LICENSE@', () => text));
 }
 
 // Runs esbuild on `input` in `folder`, or fails with what it said.
@@ -218,11 +228,12 @@ function assemble(files) {
   return { build, files: [...listed, { name: serviceWorker, data: Buffer.from(filled) }] };
 }
 
-export async function buildSite({ web = here, build, site, extra = [], storySource = story.source }) {
+export async function buildSite({ web = here, build, site, extra = [], storySource = story.source, licenseSource = license.source }) {
   const bin = join(build, 'bin');
   if (!(await stat(bin).catch(() => null))?.isDirectory()) throw new Error(`${bin}: no such folder; build the web edition first`);
   const { site: files, programs } = await gather(web, bin, extra);
   await addStory(files, web, storySource);
+  await addLicense(files, licenseSource);
   await bundle(files, programs);
   const assembled = assemble(files);
   await rm(site, { recursive: true, force: true });

@@ -59,6 +59,21 @@ test('the index introduces both programs and says answers stay here', async () =
   await page.close();
 });
 
+test('the index gives the license, word for word, and says how to read kestrin\'s results', async () => {
+  const page = await env.browser.newPage();
+  await page.goto(env.base);
+  const license = await readFile(new URL('../../LICENSE', import.meta.url), 'utf8');
+  assert.equal(await page.textContent('#license'), license.trimEnd());
+  await page.click('summary');
+  assert.ok(await page.isVisible('#license'));
+  const text = (await page.textContent('main')).replace(/\s+/g, ' ');
+  assert.match(text, /free software under the Expat \(MIT\) license/);
+  assert.match(text, /not norms measured for these 168 activities/);
+  assert.match(text, /not percentiles/);
+  assert.match(text, /an adult changing careers/);
+  await page.close();
+});
+
 // brelmont's shortest way to its end: no instructions, one answer, Esc, no new game.
 const quickGame = ['N', 'A', 'Escape', 'N'];
 
