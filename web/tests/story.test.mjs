@@ -132,6 +132,8 @@ test('the index and brelmont\'s page link to the story, and the story back to bo
 
 test('after a visit to the story alone, the story and both programs are there offline', async () => {
   const { page: tab, context } = await openPage(page);
+  // The worker that stored the site serves this page; it stored the whole site before it could.
+  await tab.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated', null, { timeout: 60000 });
   await tab.waitForFunction(async () => {
     const names = await caches.keys();
     return names.length === 1 && (await (await caches.open(names[0])).match('brelmont-story.html')) !== undefined;
