@@ -76,11 +76,11 @@ const std::array<item_record, 168> item_bank{{
     {52, 6, "Decide whether a bank should lend money to a business", 0},
     {53, 8, "Answer customers' emails for an online store", 0},
     {54, 10, "Check the pages of a book for mistakes before it is printed", 0},
-    {55, 12, "Paint signs and murals for local businesses", 0},
+    {55, 12, "Paint signs and lettering for stores and delivery trucks", 0},
     {56, 14, "Look after passengers during an airline flight", 0},
 
     // Items 57-70
-    {57, 1, "Study data from space telescopes to learn how stars form", 0},
+    {57, 1, "Use data from space telescopes to study how stars are born", 0},
     {58, 3, "Design a longer-lasting battery for electric cars", 0},
     {59, 5, "Cut down trees for timber in a forest", 0},
     {60, 7, "Manage a large hardware store", 0},
@@ -176,7 +176,7 @@ const std::array<item_record, 168> item_bank{{
     {140, 14, "Patrol city streets to keep people safe", 0},
 
     // Items 141-154
-    {141, 1, "Track wild wolves to learn how their packs hunt and raise young", 0},
+    {141, 1, "Observe wolf packs in the wild to see how they hunt and raise young", 0},
     {142, 3, "Develop a way to turn waste from farms into fuel", 0},
     {143, 5, "Raise young fish at a hatchery to stock rivers and lakes", 0},
     {144, 7, "Manage the staff of a busy restaurant", 0},
@@ -203,7 +203,7 @@ const std::array<item_record, 168> item_bank{{
     {163, 4, "Repair the electronic controls of machines in a factory", 0},
     {164, 6, "Advise a company on how to run more smoothly", 0},
     {165, 8, "Keep track of students' attendance in a school office", 0},
-    {166, 10, "Interpret in sign language for deaf students at a college", 0},
+    {166, 10, "Use sign language to interpret lectures for deaf students", 0},
     {167, 12, "Play guitar in a band at weddings and parties", 0},
     {168, 14, "Assign rooms and assist hotel guests", 0},
 }};
