@@ -27,7 +27,7 @@ const std::array<area_explanation, 14> area_explanations{{
     {"SCIENCE SKILLED:",
      {"   Includes occupations involving the use of scientific methods and equipment",
       "in laboratories, hospitals, clinics, pharmacies and museums, under a scientist,",
-      "doctor, dentist, pharmacist or veterinarian, after one or two years of college."},
+      "doctor, dentist, pharmacist or veterinarian, after up to two years of training."},
      {{"DENTAL HYGIENIST", ""},
       {"DENTAL LABORATORY TECHNICIAN", ""},
       {"ENVIRONMENTAL TECHNICIAN", ""},
