@@ -525,7 +525,7 @@ TEST_F(EmbeddedBank, YearAndDateChoicesAreInTimeOrder) {
         }
     }
     // Written out, so that a choice the reader cannot parse does not drop out unseen.
-    EXPECT_EQ(dated, (std::vector<int>{6, 9, 12, 23}));
+    EXPECT_EQ(dated, (std::vector<int>{5, 9, 12, 23}));
 }
 
 TEST_F(EmbeddedBank, RatingMessagesFillTheirRows) {
@@ -612,13 +612,6 @@ protected:
         const std::string document = file_text(docs + "/brelmont-story.md");
         const auto heading = [](const std::string& line) { return line.rfind('#', 0) == 0; };
         story = prose(document, heading);
-        for (std::size_t at = 0; at < document.size();) {
-            std::size_t end = document.find("\n\n", at);
-            if (end == std::string::npos) end = document.size();
-            const std::string paragraph = lower(prose(document.substr(at, end - at), heading));
-            if (!paragraph.empty()) paragraphs.push_back(paragraph);
-            at = end + 2;
-        }
 
         // The built manual's section of the same name, without its requests.
         const std::string manual = file_text(std::string(MANUAL_DIR) + "/brelmont.6");
@@ -640,7 +633,6 @@ protected:
     }
 
     std::string story;
-    std::vector<std::string> paragraphs; // lower case, headings left out
     std::string manual_story;
 };
 
@@ -659,18 +651,17 @@ TEST_F(BrelmontStory, TellsEveryRightAnswer) {
 }
 
 // A player who has read the story meets its events in the same order in the quiz: each right
-// answer is told in the paragraph that told the one before it, or in a later one.
+// answer is told at or after the place in the story that told the one before it.
 TEST_F(BrelmontStory, QuestionsFollowTheOrderOfTheStory) {
-    ASSERT_GT(paragraphs.size(), 10u);
-    std::size_t paragraph = 0;
+    const std::string told = lower(story);
+    std::size_t at = 0;
     for (std::size_t n = 0; n < bank.question_bank.size(); ++n) {
         const auto& q = bank.question_bank[n];
         const std::string right = lower(q.choices[static_cast<std::size_t>(q.answer_letter - 'A')]);
-        std::size_t p = paragraph;
-        while (p < paragraphs.size() && paragraphs[p].find(right) == std::string::npos) ++p;
-        ASSERT_LT(p, paragraphs.size()) << "question " << n + 1 << " (" << right
-                                        << ") is not told at or after paragraph " << paragraph + 1;
-        paragraph = p;
+        const std::size_t found = told.find(right, at);
+        ASSERT_NE(found, std::string::npos)
+            << "question " << n + 1 << " (" << right << ") is not told after \"" << told.substr(at, 60) << "...\"";
+        at = found;
     }
 }
 

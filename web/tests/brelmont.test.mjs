@@ -10,7 +10,7 @@ before(async () => { env = await start(); });
 after(async () => { await env.close(); });
 
 // The bank's right answers, in order; the game answers the odd questions right, the even ones wrong.
-const right = 'CAACDBDBBACAACDBDBACDDCCBDABDBAC';
+const right = 'CACDBADBBACAACDBDBACDDCBCDABDBAC';
 const wrong = (letter) => ({ A: 'B', B: 'C', C: 'D', D: 'A' })[letter];
 const answers = [...right].map((letter, i) => (i % 2 === 0 ? letter : wrong(letter)));
 
