@@ -259,20 +259,23 @@ test('a file larger than those kept compressed is sent in pieces, whole, in each
   });
 });
 
-test('compressed copies stay within their bound as versions of a file come and go', async () => {
+test('compressed copies stay within their bound as files and their versions come and go', async () => {
   const bound = 64 * 1024;
   await withServer({ cacheBytes: bound }, async (small, to) => {
-    for (let version = 0; version < 150; version++) {
-      // 16 KB that compress to about half: a few versions fill the bound.
+    // 16 KB that compress to about half: a few files fill the bound.
+    const fetchEach = async (name, what) => {
       const text = randomBytes(8192).toString('hex');
-      await writeFile(join(root, 'versions.txt'), text);
+      await writeFile(join(root, name), text);
       for (const [encoding, decode] of [['br', brotliDecompressSync], ['gzip', gunzipSync]]) {
-        const { headers, body } = await request('/versions.txt', { to, headers: { 'Accept-Encoding': encoding } });
+        const { headers, body } = await request(`/${name}`, { to, headers: { 'Accept-Encoding': encoding } });
         assert.equal(headers['content-encoding'], encoding);
-        assert.equal(decode(body).toString(), text, `version ${version}, ${encoding}`);
+        assert.equal(decode(body).toString(), text, `${what}, ${encoding}`);
       }
-      assert.ok(small.cachedBytes > 0 && small.cachedBytes <= bound, `version ${version}: ${small.cachedBytes} bytes kept`);
-    }
+      assert.ok(small.cachedBytes > 0 && small.cachedBytes <= bound, `${what}: ${small.cachedBytes} bytes kept`);
+    };
+    for (let version = 0; version < 150; version++) await fetchEach('versions.txt', `version ${version}`);
+    await mkdir(join(root, 'many'));
+    for (let file = 0; file < 40; file++) await fetchEach(`many/${file}.txt`, `file ${file}`);
   });
 });
 
