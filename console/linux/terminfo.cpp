@@ -1,8 +1,8 @@
 #include "console/linux/terminfo.hpp"
 
 #include <cctype>
+#include <cstdio>
 #include <curses.h>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <term.h>
@@ -40,6 +40,8 @@ public:
 
     // Whether anything was written to standard error meanwhile.
     bool written() const {
+        // A stream with a buffer of its own would hold back what it was given.
+        std::fflush(stderr);
         struct stat st {};
         return diverted_ && fstat(file_, &st) == 0 && st.st_size > 0;
     }
