@@ -25,6 +25,9 @@ result<cups_library> load_cups_library(const char* soname) {
     RESOLVE_BY_NAME(library, cups, cupsWriteRequestData);
     RESOLVE_BY_NAME(library, cups, cupsFinishDestDocument);
     RESOLVE_BY_NAME(library, cups, cupsGetOption);
+    RESOLVE_BY_NAME(library, cups, ippNewRequest);
+    RESOLVE_BY_NAME(library, cups, cupsDoRequest);
+    RESOLVE_BY_NAME(library, cups, ippDelete);
     if (const result<void> loaded = library.loaded(); !loaded) return failure{loaded.error()};
     return cups;
 }

@@ -30,6 +30,9 @@ struct cups_library {
     decltype(&::cupsWriteRequestData) cupsWriteRequestData;
     decltype(&::cupsFinishDestDocument) cupsFinishDestDocument;
     decltype(&::cupsGetOption) cupsGetOption;
+    decltype(&::ippNewRequest) ippNewRequest;
+    decltype(&::cupsDoRequest) cupsDoRequest;
+    decltype(&::ippDelete) ippDelete;
 };
 
 // The library and every function above, or why it cannot be used, in one line.

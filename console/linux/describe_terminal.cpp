@@ -126,9 +126,14 @@ result<terminal_description> describe_entry(const capability_table& entry, const
     d.autowrap = entry.flag("am");
     d.wrap_deferred = entry.flag("xenl");
 
-    d.enter_line_drawing = plain(entry, "smacs");
-    d.leave_line_drawing = plain(entry, "rmacs");
-    keep_pair(d.enter_line_drawing, d.leave_line_drawing);
+    // U8: the terminal ignores the line-drawing set while it takes UTF-8 (the Linux console). In
+    // another codeset it may still be taking UTF-8 (an ssh session's locale says nothing of the
+    // console's mode), so boxes are drawn in ASCII then, which shows right either way.
+    if (codeset.utf8 || entry.number("U8") <= 0) {
+        d.enter_line_drawing = plain(entry, "smacs");
+        d.leave_line_drawing = plain(entry, "rmacs");
+        keep_pair(d.enter_line_drawing, d.leave_line_drawing);
+    }
     if (!d.enter_line_drawing.empty()) {
         d.enable_line_drawing = plain(entry, "enacs");
         d.line_drawing_pairs = entry.string("acsc"); // a table, never sent

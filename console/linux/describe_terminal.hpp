@@ -13,8 +13,8 @@ namespace console {
 result<terminal_description> describe_entry(const capability_table& entry, const char* term, const char* colorterm,
                                             const char* no_color, const locale_codeset& codeset);
 
-// Terminal type `term`; one whose entry this host lacks is driven as xterm-256color. Refused
-// when unset or dumb.
+// Terminal type `term`; one whose entry this host lacks, or has corrupt, is driven as
+// xterm-256color. Refused when unset or dumb.
 result<terminal_description> describe_terminal(const char* term, const char* colorterm, const char* no_color,
                                                const locale_codeset& codeset);
 

@@ -40,10 +40,21 @@ int give_up(http_t*, void*) { return 0; }
 // libcups would ask for a password on the terminal; there is no one to answer it.
 const char* no_password(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
+// Whether the print service answers a request at all in IPP. libcups takes anything else for an
+// empty answer and names some other cause ("No default destination").
+bool answers_in_ipp(const cups_library& cups, http_t* http) {
+    ipp_t* const answer = cups.cupsDoRequest(http, cups.ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    if (!answer) return false;
+    cups.ippDelete(answer);
+    return true;
+}
+
 // Why the last request failed, in words that follow "... not printed: ".
 failure refusal(const cups_library& cups, http_t* http) {
     if (cups.httpError(http) == ETIMEDOUT) return {"the print service did not answer"};
+    // Taken before another request replaces it.
     std::string message = cups.cupsLastErrorString();
+    if (!answers_in_ipp(cups, http)) return {"the print service failed: its answers could not be read"};
     if (message.ends_with('.')) message.pop_back();
     return {message};
 }
@@ -64,11 +75,11 @@ result<void> submit_job(const result<cups_library>& loaded, const std::string& t
     std::unique_ptr<cups_dest_t, decltype(free_dest)> dest(cups.cupsGetNamedDest(http.get(), nullptr, nullptr),
                                                            free_dest);
     if (!dest) {
+        failure why = refusal(cups, http.get());
         // The usual case on a fresh system: printers, but none chosen as the default.
-        if (cups.httpError(http.get()) != ETIMEDOUT &&
-            std::string_view(cups.cupsLastErrorString()).starts_with("No default destination"))
+        if (why.message.starts_with("No default destination"))
             return failure{"no default printer: choose one with `lpoptions -d NAME`"};
-        return refusal(cups, http.get());
+        return why;
     }
     std::unique_ptr<cups_dinfo_t, decltype(cups.cupsFreeDestInfo)> info(cups.cupsCopyDestInfo(http.get(), dest.get()),
                                                                         cups.cupsFreeDestInfo);

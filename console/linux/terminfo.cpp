@@ -1,7 +1,10 @@
 #include "console/linux/terminfo.hpp"
 
 #include <cctype>
+#include <cstdio>
 #include <curses.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -17,11 +20,40 @@ int capability_table::number(std::string_view name) const {
     return found == numbers.end() ? -1 : found->second;
 }
 
-std::optional<capability_table> load_terminfo(const char* term) {
-    TERMINAL* const before = cur_term;
-    int error = 0;
-    // On failure setupterm leaves cur_term as it was.
-    if (setupterm(term, STDOUT_FILENO, &error) != OK) return std::nullopt;
+namespace {
+
+// ncurses warns on standard error of an entry it finds corrupt, whatever setupterm is asked: while
+// an entry is read, standard error goes to a file of its own instead of the user's terminal.
+class quiet_stderr {
+public:
+    quiet_stderr() : saved_(dup(STDERR_FILENO)), file_(memfd_create("terminfo-warnings", MFD_CLOEXEC)) {
+        diverted_ = saved_ >= 0 && file_ >= 0 && dup2(file_, STDERR_FILENO) == STDERR_FILENO;
+    }
+    ~quiet_stderr() {
+        // Should standard error not come back, nothing else could report it either.
+        if (diverted_) dup2(saved_, STDERR_FILENO);
+        if (saved_ >= 0) close(saved_);
+        if (file_ >= 0) close(file_);
+    }
+    quiet_stderr(const quiet_stderr&) = delete;
+    quiet_stderr& operator=(const quiet_stderr&) = delete;
+
+    // Whether anything was written to standard error meanwhile.
+    bool written() const {
+        // A stream with a buffer of its own would hold back what it was given.
+        std::fflush(stderr);
+        struct stat st {};
+        return diverted_ && fstat(file_, &st) == 0 && st.st_size > 0;
+    }
+
+private:
+    int saved_;
+    int file_;
+    bool diverted_ = false;
+};
+
+// The entry setupterm has just loaded, capability by capability.
+capability_table read_loaded_entry() {
     capability_table table;
     // Names from "OT" on are termcap's obsolete ones, derived from the others.
     auto terminfo_name = [](const char* name) { return std::string_view(name).substr(0, 2) != "OT"; };
@@ -35,6 +67,28 @@ std::optional<capability_table> load_terminfo(const char* term) {
         // nullptr: absent or cancelled; (char*)-1: no string capability of that name.
         if (value && value != reinterpret_cast<const char*>(-1)) table.strings.emplace(*name, value);
     }
+    // Extended capabilities are not in the lists above: those used are asked for by name.
+    for (const char* name : {"U8"})
+        if (const int value = tigetnum(name); value >= 0) table.numbers.emplace(name, value);
+    return table;
+}
+
+} // namespace
+
+std::optional<capability_table> load_terminfo(const char* term) {
+    TERMINAL* const before = cur_term;
+    int error = 0;
+    bool corrupt = false;
+    {
+        quiet_stderr quiet;
+        // On failure setupterm leaves cur_term as it was; asked for its error code, it prints
+        // nothing itself.
+        if (setupterm(term, STDOUT_FILENO, &error) != OK) return std::nullopt;
+        // A warning: the entry loaded without what ncurses could not make sense of.
+        corrupt = quiet.written();
+    }
+    std::optional<capability_table> table;
+    if (!corrupt) table = read_loaded_entry();
     // set_curterm gives back the entry just loaded; del_curterm fails only for none.
     if (TERMINAL* const loaded = set_curterm(before)) del_curterm(loaded);
     return table;

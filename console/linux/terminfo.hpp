@@ -23,8 +23,8 @@ struct capability_table {
     int number(std::string_view name) const;
 };
 
-// This host's entry for `term`, or nothing when it has none. The terminal this process had set up
-// (cur_term) is set up again afterwards.
+// This host's entry for `term`, or nothing when it has none or ncurses finds it corrupt; nothing
+// is printed either way. The terminal this process had set up (cur_term) is set up again afterwards.
 std::optional<capability_table> load_terminfo(const char* term);
 
 // `capability` with its parameters put in (tparm), or nothing when it does not expand.

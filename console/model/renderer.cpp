@@ -304,12 +304,13 @@ std::string renderer::frame(const screen& page, int rows, int columns) {
     // Whatever comes after the frame (a restore, a notice) finds the usual character set.
     set_alternate(out, false);
 
-    if (page.cursor_visible()) {
+    // A cursor that cannot be hidden waits where input goes, not after the frame's last glyph.
+    if (page.cursor_visible() || term_.hide_cursor.empty())
         move_to(out, top + std::min(page.row(), shown_rows) - 1, left + page.column() - 1);
-        if (cursor_shown_ != true) out += term_.show_cursor;
-    } else if (cursor_shown_ != false) {
+    if (page.cursor_visible() && cursor_shown_ != true)
+        out += term_.show_cursor;
+    else if (!page.cursor_visible() && cursor_shown_ != false)
         out += term_.hide_cursor;
-    }
     cursor_shown_ = page.cursor_visible();
     return out;
 }

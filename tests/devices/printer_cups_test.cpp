@@ -6,9 +6,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <stdexcept>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 #include "console/linux/exit_note.hpp"
@@ -66,6 +69,53 @@ std::optional<std::string> print_report() {
     EXPECT_EQ(errors.release(), "");
     return reason;
 }
+
+// A print service on a socket of its own that answers every request with `reply` and hangs up.
+class junk_service {
+public:
+    explicit junk_service(std::string reply) : reply_(std::move(reply)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path_.copy(address.sun_path, sizeof address.sun_path - 1);
+        listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (listener_ < 0 || bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 8) != 0)
+            throw std::runtime_error("no socket for the junk service");
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~junk_service() {
+        // Wakes the accept.
+        shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        close(listener_);
+    }
+    junk_service(const junk_service&) = delete;
+    junk_service& operator=(const junk_service&) = delete;
+
+    std::string server() const { return "CUPS_SERVER=" + path_; }
+    std::string home() const { return "HOME=" + folder_.path().string(); }
+
+private:
+    void serve() const {
+        for (;;) {
+            const int client = accept(listener_, nullptr, nullptr);
+            if (client < 0) return;
+            // The request's first bytes (what came within a moment), then the reply; a client gone
+            // meanwhile makes no difference.
+            pollfd ready{client, POLLIN, 0};
+            char request[4096];
+            if (poll(&ready, 1, 200) > 0) recv(client, request, sizeof request, 0);
+            send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+            close(client);
+        }
+    }
+
+    device_test::temp_folder folder_;
+    std::string path_ = (folder_.path() / "junk.sock").string();
+    std::string reply_;
+    int listener_ = -1;
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -191,4 +241,27 @@ TEST(PrinterWithoutCups, ServiceThatNeverAnswersIsGivenUp) {
     close(listener);
     ASSERT_TRUE(reason);
     EXPECT_NE(reason->find("did not answer"), std::string::npos) << *reason;
+}
+
+TEST(PrinterWithoutCups, ServiceAnsweringJunkIsSaidToHaveFailed) {
+    // libcups takes any such answer for "No default destination" (or, with LPDEST, for a queue
+    // that does not exist).
+    const std::string ipp_junk = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 10\r\n\r\n"
+                                 "0123456789";
+    const std::string html = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 13\r\n\r\n<html></html>";
+    std::string bytes;
+    for (int i = 0; i < 1024; ++i) bytes += static_cast<char>(i % 256);
+    for (const std::string& reply : {std::string("hello there\r\n\r\n"), html, ipp_junk, bytes, std::string()}) {
+        for (const char* lpdest : {"", "lp1"}) {
+            SCOPED_TRACE(testing::Message() << "LPDEST " << lpdest << ", reply " << reply.substr(0, 20));
+            junk_service junk(reply);
+            printing_environment env({junk.server(), junk.home()});
+            const scoped_environment chosen(*lpdest ? std::vector<std::string>{std::string("LPDEST=") + lpdest}
+                                                    : std::vector<std::string>{});
+            const std::optional<std::string> reason = print_report();
+            ASSERT_TRUE(reason);
+            EXPECT_EQ(*reason, "kestrin: 1 report was not printed: the print service failed: its answers could not be "
+                               "read");
+        }
+    }
 }

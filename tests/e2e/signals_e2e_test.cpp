@@ -7,6 +7,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <string>
 #include <sys/syscall.h>
@@ -151,18 +152,21 @@ TEST(SignalsWithWorkerThreads, ACrashOnAWorkerThreadGivesTheTerminalBack) {
 // Ended by a signal while a frame may still be in the line-drawing set (a Latin-1 or C locale
 // draws boxes through it): the ending leaves that set first, whatever the terminal's reset does.
 TEST(SignalsEnding, LeavesLineDrawingBeforeAnythingElse) {
-    // infocmp: rmacs is ^O on both; their sgr0 also ends with it, but only after its own CSI.
-    for (const char* term : {"screen", "vt100"}) {
-        SCOPED_TRACE(term);
-        binary_run run(KESTRIN_BINARY, {}, {.terminal = {std::string("TERM=") + term, "LC_ALL=C"}});
+    // infocmp: both sgr0 also end with their rmacs (^O, ESC ( B), but only after their own CSI.
+    struct {
+        const char *term, *smacs, *rmacs;
+    } cases[] = {{"vt100", "\x0e", "\x0f"}, {"vt220", "\x1b(0", "\x1b(B"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        binary_run run(KESTRIN_BINARY, {}, {.terminal = {std::string("TERM=") + c.term, "LC_ALL=C"}});
         pty_session& p = run.session;
         ASSERT_TRUE(p.wait_until([&] { return p.output().find("(Y/N)") != std::string::npos; }));
         ASSERT_TRUE(p.wait_quiet());
-        ASSERT_NE(p.output().find('\x0e'), std::string::npos) << "the title box in line drawing";
+        ASSERT_NE(p.output().find(c.smacs), std::string::npos) << "the title box in line drawing";
         const std::size_t before = p.output().size();
         p.signal(SIGTERM);
         expect_killed_by(run, {"SIGTERM", SIGTERM, ""});
-        EXPECT_EQ(p.output().substr(before, 1), "\x0f") << "the ending begins with rmacs";
+        EXPECT_EQ(p.output().substr(before, std::strlen(c.rmacs)), c.rmacs) << "the ending begins with rmacs";
     }
 }
 

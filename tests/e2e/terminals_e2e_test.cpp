@@ -1,6 +1,7 @@
 // The programs on the terminals users have: GNU screen (no back-colour erase) and tmux (an erase
 // that keeps only the background colour) as the terminal between them and the emulator, a
-// Latin-1 locale, terminal types this host has no entry for, and the Linux console.
+// Latin-1 locale, terminal types this host has no entry for or a corrupt one, vt100's cursor, and
+// the Linux console.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <sys/wait.h>
 
+#include "tests/devices/private_terminfo.hpp"
 #include "tests/e2e/binary_run.hpp"
 #include "tests/e2e/kept_output.hpp"
 #include "tests/e2e/latin1_locale.hpp"
@@ -179,6 +181,36 @@ TEST(TerminalsVt100, GetsOnlyWhatItsEntryHas) {
     EXPECT_EQ(s.dump().find("$<"), std::string::npos) << s.dump();
 }
 
+TEST(TerminalsVt100, TheCursorWaitsBehindThePrompt) {
+    // vt100 cannot hide its cursor: it shows behind the prompt, not after the text drawn last
+    // (the item above the response panel, or the bottom row of a page written cell by cell).
+    kestrin_run run({.terminal = {"TERM=vt100"}});
+    pty_session& p = run.session;
+    const vterm_screen& s = run.screen();
+    ASSERT_TRUE(wait_for_title(p)) << s.dump();
+    p.send("n");
+    // "ENTER YOUR RESPONSE: " from row 13, column 28: the key is awaited after it.
+    const auto behind_the_panel = [&] { return s.cursor_row() == 13 && s.cursor_column() == 50; };
+    for (int item = 1; item <= 3; ++item) {
+        ASSERT_TRUE(p.wait_until([&] { return shows_item(s, item); })) << s.dump();
+        ASSERT_TRUE(p.wait_quiet());
+        EXPECT_TRUE(behind_the_panel()) << "item " << item << ": row " << s.cursor_row() << ", column "
+                                        << s.cursor_column();
+        p.send("2");
+    }
+
+    binary_run quiz(BRELMONT_BINARY, {}, {.terminal = {"TERM=vt100"}});
+    pty_session& q = quiz.session;
+    const vterm_screen& qs = quiz.screen();
+    ASSERT_TRUE(q.wait_until([&] { return qs.dump().find("(Y/N)") != std::string::npos; })) << qs.dump();
+    q.send("n");
+    ASSERT_TRUE(q.wait_until([&] { return qs.dump().find("Question #  1") != std::string::npos; })) << qs.dump();
+    ASSERT_TRUE(q.wait_quiet());
+    // In the slot of "Press <A> <B> <C> <D>  < >", row 20 from column 27.
+    EXPECT_EQ(qs.cursor_row(), 20);
+    EXPECT_EQ(qs.cursor_column(), 51);
+}
+
 TEST(TerminalsCLocale, AsciiOnlyWithBoxesInLineDrawing) {
     // No locale at all (LANG empty) is the C locale too.
     for (const terminal_environment& terminal :
@@ -203,6 +235,24 @@ TEST(TerminalsCLocale, AsciiOnlyWithBoxesInLineDrawing) {
     }
 }
 
+TEST(TerminalsCorruptEntry, IsDrivenAsXterm256ColorWithoutAWord) {
+    device_test::private_terminfo folder("tests-own|a terminal of the tests' own,\n"
+                                         "\tcols#80, lines#24, bel=^G, cbt=\\E[Z, cup=\\E[%i%p1%d;%p2%dH,\n");
+    folder.corrupt("tests-own");
+    kestrin_run run({.terminal = {"TERM=tests-own", folder.environment()}});
+    pty_session& p = run.session;
+    const vterm_screen& s = run.screen();
+    ASSERT_TRUE(wait_for_title(p)) << s.dump();
+    ASSERT_TRUE(p.wait_quiet());
+    EXPECT_TRUE(s.alternate_screen());
+    EXPECT_EQ(s.text(8, 21, 1), "╔");
+    EXPECT_TRUE(s.at(9, 30).bg.is_index(19)) << s.at(9, 30);
+    EXPECT_EQ(p.output().find("corrupt"), std::string::npos) << "ncurses' warning";
+    p.send("n");
+    ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
+    ASSERT_TRUE(quit_and_leave(p));
+}
+
 TEST(TerminalsMissingEntries, AreDrivenAsXterm256Color) {
     for (const char* term : {"xterm-kitty", "foot", "alacritty", "wezterm", "xterm-ghostty"}) {
         SCOPED_TRACE(term);
@@ -219,6 +269,27 @@ TEST(TerminalsMissingEntries, AreDrivenAsXterm256Color) {
     ASSERT_TRUE(wait_for_title(truecolour.session)) << truecolour.screen().dump();
     ASSERT_TRUE(truecolour.session.wait_quiet());
     EXPECT_TRUE(truecolour.screen().at(9, 30).bg.is_rgb(cga::blue)) << truecolour.screen().at(9, 30);
+}
+
+TEST(TerminalsLinuxConsole, OutsideUtf8BoxesAreAscii) {
+    // The console may be taking UTF-8 whatever the locale says, and then it ignores line drawing
+    // (its entry says U8#1): "lqqqk" would show as letters.
+    for (const char* locale : {"LC_ALL=C", "LANG="}) {
+        SCOPED_TRACE(locale);
+        kestrin_run run({.terminal = {"TERM=linux", locale}});
+        pty_session& p = run.session;
+        const vterm_screen& s = run.screen();
+        ASSERT_TRUE(wait_for_title(p)) << s.dump();
+        ASSERT_TRUE(p.wait_quiet());
+        EXPECT_EQ(s.text(8, 21, 37), "+" + std::string(35, '-') + "+") << s.dump();
+        EXPECT_EQ(s.text(10, 21, 37), "|" + std::string(14, ' ') + "Kestrin" + std::string(14, ' ') + "|");
+        EXPECT_EQ(s.text(12, 21, 37), "+" + std::string(35, '-') + "+");
+        p.send("n");
+        ASSERT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
+        ASSERT_TRUE(quit_and_leave(p));
+        // Never the line-drawing set (SO) or a byte beyond ASCII.
+        for (unsigned char b : p.output()) ASSERT_TRUE(b != 0x0E && b < 0x80) << "byte " << int(b);
+    }
 }
 
 TEST(TerminalsLinuxConsole, NoAlternateScreenAndTheKeptTextOnceOnAClearedScreen) {

@@ -98,10 +98,13 @@ TEST(RendererOnEntries, TheCLocaleGetsAsciiAndBoxesInLineDrawing) {
     page.write_text("\xC9\xCD\xCD\xBB plain text, 1 + 2 = 3!", line_end::newline);
     page.write_text("\xBA\x82\x01\xBA \xB1 caf\x82", line_end::newline);
     page.write_text("\xC8\xCD\xCD\xBC", line_end::newline);
-    const std::u32string shown[] = {U"\u250C\u2500\u2500\u2510 plain text, 1 + 2 = 3!", U"\u2502??\u2502 \u2592 caf?",
-                                    U"\u2514\u2500\u2500\u2518"};
+    const std::u32string line_drawn[] = {U"\u250C\u2500\u2500\u2510 plain text, 1 + 2 = 3!",
+                                         U"\u2502??\u2502 \u2592 caf?", U"\u2514\u2500\u2500\u2518"};
+    // A terminal that may be taking UTF-8 whatever the locale, and then ignores line drawing.
+    const std::u32string plain[] = {U"+--+ plain text, 1 + 2 = 3!", U"|??| # caf?", U"+--+"};
     for (const terminal_test::real_entry& e : terminal_test::real_entries) {
         SCOPED_TRACE(e.term);
+        const std::u32string* shown = e.u8 ? plain : line_drawn;
         const terminal_description d = described(e.term, ascii);
         for (int b = 0x20; b < 0x7F; ++b)
             EXPECT_EQ(d.glyphs.of(static_cast<std::uint8_t>(b)).bytes, std::string(1, static_cast<char>(b)))

@@ -81,6 +81,39 @@ TEST(Renderer, CursorIsShownOnlyWhenThePageShowsIt) {
     EXPECT_EQ(r.frame(page, 25, 80), "\x1b[?25l");
 }
 
+TEST(Renderer, ACursorThatCannotBeHiddenWaitsWhereInputGoes) {
+    // vt100's lot: no cursor visibility, and no erase that gives the page's cells, so every cell
+    // is written and the last of them is the window's bottom right.
+    terminal_description d = without_bce(colour_mode::ansi16);
+    d.hide_cursor.clear();
+    d.show_cursor.clear();
+    struct {
+        int rows, columns;
+        int top, left; // where the page stands
+    } windows[] = {{25, 80, 0, 0}, {24, 80, 0, 0}, {30, 90, 2, 5}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(testing::Message() << w.rows << " x " << w.columns);
+        renderer r(d);
+        mini_terminal t(w.rows, w.columns);
+        screen page;
+        page.set_cursor_visible(false);
+        page.move_cursor(5, 28);
+        page.write_text("ENTER YOUR RESPONSE: ", line_end::stay);
+        page.move_cursor(13, 50);
+        t.run(r.frame(page, w.rows, w.columns));
+        EXPECT_EQ(t.row, w.top + 12);
+        EXPECT_EQ(t.column, w.left + 49);
+        // Text written elsewhere, the prompt's cursor put back: it is where the frame leaves it.
+        page.move_cursor(1, 1);
+        page.write_text("An activity to rate", line_end::newline);
+        page.move_cursor(13, 50);
+        t.run(r.frame(page, w.rows, w.columns));
+        EXPECT_EQ(t.row, w.top + 12);
+        EXPECT_EQ(t.column, w.left + 49);
+        EXPECT_EQ(r.frame(page, w.rows, w.columns), "") << "already there";
+    }
+}
+
 TEST(Renderer, ReplayedFramesShowEveryPage) {
     std::mt19937 random(7);
     for (auto [rows, columns] : {std::pair{25, 80}, std::pair{24, 80}, std::pair{31, 101}}) {

@@ -8,6 +8,9 @@
 
 #include "console/linux/describe_terminal.hpp"
 #include "console/model/xterm_fallback.hpp"
+#include "tests/devices/private_terminfo.hpp"
+#include "tests/devices/scoped_environment.hpp"
+#include "tests/devices/stderr_capture.hpp"
 #include "tests/terminal/infocmp.hpp"
 #include "tests/terminal/real_entries.hpp"
 #include "tests/terminal/shows_page.hpp"
@@ -33,6 +36,11 @@ locale_codeset latin1() {
                 return std::nullopt;
             },
             {}};
+}
+
+// The C locale's ASCII: no glyph beyond it.
+locale_codeset ascii() {
+    return {"ANSI_X3.4-1968", false, [](char32_t) -> std::optional<std::string> { return std::nullopt; }, {}};
 }
 
 terminal_description described(const char* term, const char* colorterm = nullptr, const char* no_color = nullptr,
@@ -108,11 +116,11 @@ void expect_as_infocmp_has_it(const terminal_description& d, const infocmp_entry
 } // namespace
 
 TEST(TerminalDescription, EachEntryAsInfocmpHasIt) {
-    for (const auto& [term, mode] : terminal_test::real_entries) {
-        SCOPED_TRACE(term);
-        const std::optional<infocmp_entry> entry = read_infocmp(term);
-        ASSERT_TRUE(entry) << "infocmp has no " << term;
-        expect_as_infocmp_has_it(described(term), *entry, mode);
+    for (const terminal_test::real_entry& e : terminal_test::real_entries) {
+        SCOPED_TRACE(e.term);
+        const std::optional<infocmp_entry> entry = read_infocmp(e.term);
+        ASSERT_TRUE(entry) << "infocmp has no " << e.term;
+        expect_as_infocmp_has_it(described(e.term), *entry, e.mode);
     }
 }
 
@@ -173,6 +181,57 @@ TEST(TerminalDescription, AMissingEntryIsDrivenAsThisHostsXterm256Color) {
         if (c.mode != colour_mode::truecolour) expect_as_infocmp_has_it(kitty, *xterm, c.mode);
     }
     EXPECT_EQ(described("foot", nullptr, nullptr, latin1()), described("xterm-256color", nullptr, nullptr, latin1()));
+}
+
+TEST(TerminalDescription, ACorruptEntryIsDrivenAsAMissingOneIs) {
+    device_test::private_terminfo folder("tests-own|a terminal of the tests' own,\n"
+                                         "\tcols#80, lines#24, bel=^G, cbt=\\E[Z, cup=\\E[%i%p1%d;%p2%dH,\n");
+    folder.corrupt("tests-own");
+    const device_test::scoped_environment env({folder.environment()});
+    for (const locale_codeset& codeset : {utf8(), latin1()}) {
+        SCOPED_TRACE(codeset.name);
+        device_test::stderr_capture errors;
+        const terminal_description d = described("tests-own", nullptr, nullptr, codeset);
+        EXPECT_EQ(errors.release(), "");
+        EXPECT_EQ(d, described("no-such-terminal", nullptr, nullptr, codeset));
+        EXPECT_EQ(d.move_cursor, console::xterm_256color_description(colour_mode::indexed256).move_cursor);
+    }
+}
+
+TEST(TerminalDescription, BoxesInAsciiOutsideUtf8WhereTheEntrySaysU8) {
+    // U8#1: the terminal ignores line drawing while it takes UTF-8, and a locale that is not UTF-8
+    // does not say that the terminal is not taking it.
+    struct {
+        int u8; // -1: absent
+        locale_codeset codeset;
+        const char* corner;
+        bool line_drawn;
+    } cases[] = {
+        {-1, latin1(), "l", true},    {0, latin1(), "l", true},      {1, latin1(), "+", false},
+        {1, ascii(), "+", false},     {2, ascii(), "+", false},      {-1, ascii(), "l", true},
+        {1, utf8(), "\u250C", false}, {-1, utf8(), "\u250C", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "U8 " << c.u8 << " in " << c.codeset.name);
+        capability_table entry;
+        entry.strings = {{"cup", "\x1b[%i%p1%d;%p2%dH"},
+                         {"smacs", "\x0e"},
+                         {"rmacs", "\x0f"},
+                         {"enacs", "\x1b)0"},
+                         {"acsc", "aaqqxxllkkmmjj"}};
+        if (c.u8 >= 0) entry.numbers["U8"] = c.u8;
+        const auto d = console::describe_entry(entry, "t", nullptr, nullptr, c.codeset);
+        ASSERT_TRUE(d.ok());
+        EXPECT_EQ(d->glyphs.of(0xDA).bytes, c.corner);
+        EXPECT_EQ(d->glyphs.of(0xDA).alternate, c.line_drawn);
+        EXPECT_EQ(d->glyphs.of(0xB0).bytes, c.line_drawn ? "a" : c.codeset.utf8 ? "\u2591" : "#");
+        EXPECT_EQ(d->glyphs.of(0xCD).bytes, c.line_drawn ? "q" : c.codeset.utf8 ? "\u2550" : "-");
+        EXPECT_EQ(d->glyphs.of(0xBA).bytes, c.line_drawn ? "x" : c.codeset.utf8 ? "\u2551" : "|");
+        // Nothing switches to a set that is not used.
+        const std::string taken = console::taking_sequence(*d) + console::giving_back_sequence(*d);
+        EXPECT_EQ(taken.find('\x0e'), std::string::npos);
+        EXPECT_EQ(taken.find("\x1b)0") != std::string::npos, c.line_drawn);
+    }
 }
 
 TEST(TerminalDescription, TerminalsThatCannotShowThePageAreRefusedWithOneLine) {
@@ -252,10 +311,9 @@ TEST(TerminalDescription, TakingTheTerminalAndGivingItBack) {
          "\x1b(B\x1b[m\x1b[39;49m\x1b[H\x1b[2J\x1b[?12l\x1b[?25h\x1b[?7h\x1b[?1049l\x1b[23;0;0t"},
         // No alternate screen: cleared all the same, so the page is not left behind.
         {"linux", utf8(), "\x1b[?7l\x1b[?25l\x1b[?1c", "\x1b[m\x0f\x1b[39;49m\x1b[H\x1b[J\x1b[?25h\x1b[?0c\x1b[?7h"},
-        // Line drawing made ready and left first; no autowrap switch.
-        {"screen", latin1(), "\x1b[?1049h\x1b[?25l\x1b(B\x1b)0",
-         "\x0f\x1b[m\x0f\x1b[39;49m\x1b[H\x1b[J\x1b[34h\x1b[?25h\x1b[?1049l"},
-        // No colour, no cursor visibility, no padding.
+        // U8#1 outside UTF-8: no line drawing to make ready or leave; no autowrap switch.
+        {"screen", latin1(), "\x1b[?1049h\x1b[?25l", "\x1b[m\x0f\x1b[39;49m\x1b[H\x1b[J\x1b[34h\x1b[?25h\x1b[?1049l"},
+        // Line drawing made ready and left first; no colour, no cursor visibility, no padding.
         {"vt100", latin1(), "\x1b[?7l\x1b(B\x1b)0", "\x0f\x1b[m\x0f\x1b[H\x1b[J\x1b[?7h"},
     };
     for (const auto& c : cases) {

@@ -4,10 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <curses.h>
+#include <set>
+#include <string_view>
 #include <term.h>
 
 #include "console/linux/terminfo.hpp"
+#include "tests/devices/private_terminfo.hpp"
+#include "tests/devices/scoped_environment.hpp"
+#include "tests/devices/stderr_capture.hpp"
 #include "tests/terminal/infocmp.hpp"
+
+namespace {
+
+// An entry of the tests' own, with an extended capability and strings either side of the first.
+const char* const own_entry = "tests-own|a terminal of the tests' own,\n"
+                              "\tcols#80, lines#24, U8#1,\n"
+                              "\tbel=^G, cbt=\\E[Z, clear=\\E[H\\E[2J, cup=\\E[%i%p1%d;%p2%dH,\n";
+
+} // namespace
 
 TEST(Terminfo, EveryCapabilityAsInfocmpShowsIt) {
     for (const char* term : {"vt100", "vt220", "linux", "screen", "screen-256color", "tmux-256color",
@@ -22,6 +36,11 @@ TEST(Terminfo, EveryCapabilityAsInfocmpShowsIt) {
             loaded->numbers.erase(size);
             reference->numbers.erase(size);
         }
+        // U8 is an extended capability, which infocmp shows only with -x; these say U8#1.
+        const bool u8 = std::set<std::string_view>{"linux", "screen", "screen-256color", "tmux-256color"}.contains(
+            term);
+        EXPECT_EQ(loaded->number("U8"), u8 ? 1 : -1);
+        loaded->numbers.erase("U8");
         EXPECT_EQ(loaded->numbers, reference->numbers);
         if (loaded->strings.contains("acsc"))
             loaded->strings["acsc"] = terminal_test::sorted_pairs(loaded->strings["acsc"]);
@@ -57,4 +76,22 @@ TEST(Terminfo, PaddingIsTakenOutAndAnythingElseKept) {
 TEST(Terminfo, ParametersArePutInByTparm) {
     EXPECT_EQ(console::expand_parameters("\x1b[%i%p1%d;%p2%dH", 4, 9), "\x1b[5;10H");
     EXPECT_EQ(console::expand_parameters("\x1b[%?%p1%{8}%<%t3%p1%d%e38;5;%p1%d%;m", 19, 0), "\x1b[38;5;19m");
+}
+
+TEST(Terminfo, ACorruptEntryIsNoEntryAndNcursesSaysNothing) {
+    device_test::private_terminfo folder(own_entry);
+    const device_test::scoped_environment env({folder.environment()});
+    {
+        device_test::stderr_capture errors;
+        const std::optional<console::capability_table> whole = console::load_terminfo("tests-own");
+        EXPECT_EQ(errors.release(), "");
+        ASSERT_TRUE(whole) << "the entry as tic made it";
+        EXPECT_EQ(whole->string("cup"), "\x1b[%i%p1%d;%p2%dH");
+        EXPECT_EQ(whole->number("U8"), 1);
+    }
+    folder.corrupt("tests-own");
+    device_test::stderr_capture errors;
+    EXPECT_FALSE(console::load_terminfo("tests-own"));
+    EXPECT_EQ(errors.release(), "");
+    EXPECT_TRUE(console::load_terminfo("vt100")) << "standard error and the database as before";
 }

@@ -1,7 +1,9 @@
 // `./build.sh serve` as a web server: each file's type and caching, compression by what the
-// browser accepts, and requests that try to leave the site or cannot be read at all.
+// browser accepts, large files sent in pieces, a bound on what it keeps, and requests that try to
+// leave the site or cannot be read at all.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
 import { mkdir, mkdtemp, rm, symlink, writeFile } from 'node:fs/promises';
 import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -47,6 +49,30 @@ after(async () => {
   await rm(scratch, { recursive: true, force: true });
 });
 
+// A body sent in chunks, put together: each chunk its size in hexadecimal, CR LF, its bytes, CR LF.
+function unchunked(body) {
+  const pieces = [];
+  for (let at = 0; ;) {
+    const line_end = body.indexOf('\r\n', at);
+    const size = parseInt(body.subarray(at, line_end).toString('latin1'), 16);
+    assert.ok(Number.isInteger(size), 'a chunk size');
+    if (size === 0) return Buffer.concat(pieces);
+    pieces.push(body.subarray(line_end + 2, line_end + 2 + size));
+    at = line_end + 2 + size + 2;
+  }
+}
+
+// A server of the test's own on the same site, stopped when `use` is done.
+async function withServer(options, use) {
+  const other = await serve(root, 0, options);
+  try {
+    return await use(other, other.address().port);
+  } finally {
+    other.closeAllConnections();
+    await new Promise((resolve) => other.close(resolve));
+  }
+}
+
 // One request with the target exactly as given, and the response as it came.
 function request(target, { method = 'GET', headers = {}, to = port } = {}) {
   return new Promise((resolve, reject) => {
@@ -59,7 +85,8 @@ function request(target, { method = 'GET', headers = {}, to = port } = {}) {
       const split = raw.indexOf('\r\n\r\n');
       const [statusLine, ...lines] = raw.subarray(0, split).toString('latin1').split('\r\n');
       const head = Object.fromEntries(lines.map((l) => [l.slice(0, l.indexOf(':')).toLowerCase(), l.slice(l.indexOf(':') + 1).trim()]));
-      resolve({ status: Number(statusLine.split(' ')[1]), headers: head, body: raw.subarray(split + 4) });
+      const body = raw.subarray(split + 4);
+      resolve({ status: Number(statusLine.split(' ')[1]), headers: head, body: head['transfer-encoding'] === 'chunked' ? unchunked(body) : body });
     });
     const fields = Object.entries({ Host: `127.0.0.1:${to}`, Connection: 'close', ...headers }).map(([k, v]) => `${k}: ${v}\r\n`);
     socket.write(Buffer.from(`${method} ${target} HTTP/1.1\r\n${fields.join('')}\r\n`, 'latin1'));
@@ -191,6 +218,65 @@ test('malformed and hostile requests get 400 or 404, never a file outside the si
     assert.ok(!response.body.toString('latin1').includes(secret), JSON.stringify(target));
   }
   assert.equal((await request('/')).status, 200, 'the server still answers');
+});
+
+test('pages may not be framed by another site, which their own policy cannot say', async () => {
+  for (const target of ['/', '/sub/', '/index.html?mono']) {
+    const { headers } = await request(target, { headers: { 'Accept-Encoding': 'br' } });
+    assert.equal(headers['content-security-policy'], "frame-ancestors 'none'", target);
+  }
+  for (const target of ['/app.0123456789.js', '/notes.txt', '/prog.0123456789.wasm'])
+    assert.equal((await request(target)).headers['content-security-policy'], undefined, target);
+});
+
+test('a file larger than those kept compressed is sent in pieces, whole, in each encoding', async () => {
+  // Lines that compress well, a megabyte of them, past a small server's limit.
+  const lines = [];
+  for (let i = 0; lines.length < 40000; i++) lines.push(`line ${i} of the large file\n`);
+  const big = Buffer.from(lines.join(''));
+  await writeFile(join(root, 'big.txt'), big);
+  const tag = (await request('/big.txt')).headers.etag;
+  await withServer({ keptFileBytes: 64 * 1024, cacheBytes: 256 * 1024 }, async (small, to) => {
+    const decode = { br: brotliDecompressSync, gzip: gunzipSync };
+    for (const encoding of [undefined, 'gzip', 'br']) {
+      const { status, headers, body } = await request('/big.txt', { to, headers: encoding ? { 'Accept-Encoding': encoding } : {} });
+      assert.equal(status, 200, encoding);
+      assert.equal(headers['content-encoding'], encoding);
+      assert.equal(headers.etag, tag, 'the tag stands for the content');
+      assert.deepEqual(encoding ? decode[encoding](body) : body, big, encoding);
+      if (encoding) assert.ok(body.length < big.length / 4, `${encoding}: ${body.length} bytes`);
+      else assert.equal(Number(headers['content-length']), big.length);
+      const head = await request('/big.txt', { to, method: 'HEAD', headers: encoding ? { 'Accept-Encoding': encoding } : {} });
+      assert.deepEqual([head.status, head.headers['content-encoding'], head.body.length], [200, encoding, 0]);
+    }
+    const again = await request('/big.txt', { to, headers: { 'If-None-Match': tag } });
+    assert.deepEqual([again.status, again.body.length], [304, 0]);
+    // Many downloads at once, each one whole.
+    const downloads = await Promise.all(Array.from({ length: 12 }, (_, i) =>
+      request('/big.txt', { to, headers: i % 2 ? { 'Accept-Encoding': 'gzip' } : {} })));
+    for (const [i, { body }] of downloads.entries()) assert.deepEqual(i % 2 ? gunzipSync(body) : body, big, `download ${i}`);
+    assert.equal(small.cachedBytes, 0, 'no copy of a large file is kept');
+  });
+});
+
+test('compressed copies stay within their bound as files and their versions come and go', async () => {
+  const bound = 64 * 1024;
+  await withServer({ cacheBytes: bound }, async (small, to) => {
+    // 16 KB that compress to about half: a few files fill the bound.
+    const fetchEach = async (name, what) => {
+      const text = randomBytes(8192).toString('hex');
+      await writeFile(join(root, name), text);
+      for (const [encoding, decode] of [['br', brotliDecompressSync], ['gzip', gunzipSync]]) {
+        const { headers, body } = await request(`/${name}`, { to, headers: { 'Accept-Encoding': encoding } });
+        assert.equal(headers['content-encoding'], encoding);
+        assert.equal(decode(body).toString(), text, `${what}, ${encoding}`);
+      }
+      assert.ok(small.cachedBytes > 0 && small.cachedBytes <= bound, `${what}: ${small.cachedBytes} bytes kept`);
+    };
+    for (let version = 0; version < 150; version++) await fetchEach('versions.txt', `version ${version}`);
+    await mkdir(join(root, 'many'));
+    for (let file = 0; file < 40; file++) await fetchEach(`many/${file}.txt`, `file ${file}`);
+  });
 });
 
 test('a root given with a trailing slash serves the same', async () => {
