@@ -4,14 +4,13 @@
 // first complete title frame (in the page's text, and painted), key to frame, and the work done
 // while a program waits for a key.
 //   node bench/web_bench.mjs [SITE] [--runs N] [--idle-runs N]   (SITE defaults to build-web/site)
-import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { loadavg, tmpdir } from 'node:os';
+import { readFile } from 'node:fs/promises';
+import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
-import { serve } from '../web/serve.mjs';
-import { policySource } from '../web/site_files.mjs';
 import { findChromium } from '../web/tests/harness.mjs';
+import { serveBenchSite } from './web_bench_site.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -68,19 +67,8 @@ function paintedAfter(events, title) {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const p90 = (xs) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * 0.9))];
 
-const root = await mkdtemp(join(tmpdir(), 'web-bench-'));
-await cp(site, root, { recursive: true });
-await cp(new URL('web/', import.meta.url), root, { recursive: true });
-// The floors fetch the very WebAssembly kestrin's page does, by its name in the site. The inline
-// floor is floor.html with floor.js in the page, allowed by its hash.
-const wasm = (await readFile(join(root, 'kestrin.html'), 'utf8')).match(/data-wasm="([^"]+)"/)[1];
-const floor = (await readFile(join(root, 'floor.html'), 'utf8')).replace('@WASM@', wasm);
-const script = await readFile(join(root, 'floor.js'), 'utf8');
-await writeFile(join(root, 'floor.html'), floor);
-await writeFile(join(root, 'floor_inline.html'), floor.replace('<script type="module" src="floor.js"></script>', () => `<script type="module">${script}</script>`)
-  .replace("script-src 'self'", `script-src 'self' ${policySource(script)}`));
-const server = await serve(root, 0);
-const base = `http://127.0.0.1:${server.address().port}/`;
+const benchSite = await serveBenchSite(site);
+const { root, base } = benchSite;
 // A browser of its own for every run: one browser through many runs gets slower run by run
 // (most after brelmont's, whose runs play tones), which would charge a page for the runs before it.
 const launch = () => chromium.launch({
@@ -145,8 +133,7 @@ for (let run = 0; run < runs; ++run) {
     await browser.close();
   }
 }
-server.close();
-await rm(root, { recursive: true, force: true });
+await benchSite.close();
 
 console.log(`| page | files | gzipped weight | first frame in the text, painted (medians of ${runs}) | × floor: text, painted | ` +
             `× inline floor: text, painted | key to frame (median, p90) | main-thread work in ${idle_seconds} s at a prompt (median of ${idleRuns}) |`);

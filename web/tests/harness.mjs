@@ -88,8 +88,19 @@ export async function openProgram(env, path, options = {}) {
   await page.addInitScript(() => {
     window.__violations = [];
     document.addEventListener('securitypolicyviolation', (e) => window.__violations.push(e.violatedDirective));
-    // Each oscillator's frequency and its scheduled start and stop, as the audio graph has them.
+    // Each oscillator's frequency and its scheduled start and stop, as the audio graph has them;
+    // and in order, the audio's resumes, suspends, changes of state and tones started.
     window.__tones = [];
+    window.__audio = [];
+    const Context = window.AudioContext;
+    window.AudioContext = class extends Context {
+      constructor(options) {
+        super(options);
+        this.addEventListener('statechange', () => window.__audio.push(this.state));
+      }
+      resume() { window.__audio.push('resume'); return super.resume(); }
+      suspend() { window.__audio.push('suspend'); return super.suspend(); }
+    };
     const Oscillator = window.OscillatorNode;
     window.OscillatorNode = class extends Oscillator {
       constructor(context, options) {
@@ -97,7 +108,7 @@ export async function openProgram(env, path, options = {}) {
         this.__tone = { type: options?.type, frequency: this.frequency.value };
         window.__tones.push(this.__tone);
       }
-      start(when) { this.__tone.start = when; super.start(when); }
+      start(when) { window.__audio.push('tone'); this.__tone.start = when; super.start(when); }
       stop(when) { this.__tone.stop = when; super.stop(when); }
     };
   });

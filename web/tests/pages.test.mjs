@@ -107,3 +107,21 @@ test('the mute switch is a pressed toggle, and the tones still play under it', a
   assert.ok(tones > 0, 'tones are still played, in silence');
   await context.close();
 });
+
+test('the audio runs only while tones sound: suspended once they end, resumed before the next', async () => {
+  const { page, context } = await openProgram(env, 'kestrin.html');
+  await press(page, 'N');
+  // Each rating clicks; the next comes only once the audio has gone quiet.
+  for (const key of ['1', '2', '3']) {
+    await press(page, key);
+    await page.waitForFunction(() => window.__audio.at(-1) === 'suspended', null, { timeout: 30000 });
+  }
+  const calls = await page.evaluate(() => window.__audio.filter((e) => ['resume', 'suspend', 'tone'].includes(e)));
+  assert.equal(calls.filter((c) => c === 'tone').length, 3, calls.join(' '));
+  let asked = 'suspend';
+  for (const c of calls) {
+    if (c === 'tone') assert.equal(asked, 'resume', `a tone while the audio is suspended: ${calls.join(' ')}`);
+    else asked = c;
+  }
+  await context.close();
+});
