@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <memory>
 #include <spawn.h>
@@ -107,6 +108,12 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     return pid;
 }
 
+// The group this process runs as, by name: cupsd refuses a system group that does not exist.
+std::string own_group() {
+    const group* g = getgrgid(getegid());
+    return g ? g->gr_name : std::to_string(getegid());
+}
+
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -163,12 +170,16 @@ void print_service::write_configuration() const {
                                            << "PageLog " << (dir / "log/page_log").string() << "\n"
                                            << "Printcap " << (dir / "printcap").string() << "\n"
                                            << "FileDevice Yes\n"
-                                           << "SystemGroup root\n";
+                                           << "SystemGroup " << own_group() << "\n";
     std::ofstream(dir / "cupsd.conf") << "Listen " << socket().string() << "\n"
                                       << "Browsing No\n"
                                       << "WebInterface No\n"
                                       << "LogLevel warn\n"
-                                      << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
+                                      << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                      // A service of the test's own: every operation, the
+                                      // admin commands' too, without authentication.
+                                      << "DefaultPolicy open\n"
+                                      << "<Policy open>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
     std::ofstream(dir / "pass-through.ppd") << pass_through_ppd;
 }
 

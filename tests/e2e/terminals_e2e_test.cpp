@@ -8,6 +8,7 @@
 #include <cctype>
 #include <sys/wait.h>
 
+#include "tests/devices/terminfo_without.hpp"
 #include "tests/e2e/binary_run.hpp"
 #include "tests/e2e/kept_output.hpp"
 #include "tests/e2e/latin1_locale.hpp"
@@ -204,9 +205,11 @@ TEST(TerminalsCLocale, AsciiOnlyWithBoxesInLineDrawing) {
 }
 
 TEST(TerminalsMissingEntries, AreDrivenAsXterm256Color) {
-    for (const char* term : {"xterm-kitty", "foot", "alacritty", "wezterm", "xterm-ghostty"}) {
+    const std::vector<std::string> types = {"xterm-kitty", "foot", "alacritty", "wezterm", "xterm-ghostty"};
+    const device_test::terminfo_without missing(types);
+    for (const std::string& term : types) {
         SCOPED_TRACE(term);
-        kestrin_run run({.terminal = {std::string("TERM=") + term}});
+        kestrin_run run({.terminal = {"TERM=" + term, missing.variable()}});
         pty_session& p = run.session;
         ASSERT_TRUE(wait_for_title(p)) << run.screen().dump();
         ASSERT_TRUE(p.wait_quiet());
@@ -215,7 +218,7 @@ TEST(TerminalsMissingEntries, AreDrivenAsXterm256Color) {
         // 256 colours without COLORTERM: the CGA blue as its nearest entry.
         EXPECT_TRUE(run.screen().at(9, 30).bg.is_index(19)) << run.screen().at(9, 30);
     }
-    kestrin_run truecolour({.terminal = {"TERM=xterm-kitty", "COLORTERM=truecolor"}});
+    kestrin_run truecolour({.terminal = {"TERM=xterm-kitty", "COLORTERM=truecolor", missing.variable()}});
     ASSERT_TRUE(wait_for_title(truecolour.session)) << truecolour.screen().dump();
     ASSERT_TRUE(truecolour.session.wait_quiet());
     EXPECT_TRUE(truecolour.screen().at(9, 30).bg.is_rgb(cga::blue)) << truecolour.screen().at(9, 30);
