@@ -78,6 +78,8 @@ void expect_clean_end(binary_run& run) {
     EXPECT_FALSE(run.screen().alternate_screen());
     ASSERT_TRUE(run.stub.modes_at_return()) << "RETURN was not started";
     EXPECT_EQ(run.stub.modes_at_return(), run.stub.modes_before());
+    // The print library ignores SIGPIPE; RETURN must not inherit that.
+    EXPECT_EQ(run.stub.signals_at_return(), run.stub.signals_before());
 }
 
 // A full 75% page for `first`; the same totals give the other sex shorter lists (for the female
