@@ -108,7 +108,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     return pid;
 }
 
-// The group this process runs as, by name: cupsd refuses a system group that does not exist.
+// The group this process runs as, by name: as the scheduler's system group it lets the user who
+// runs the tests manage the queues (lpadmin), as root may.
 std::string own_group() {
     const group* g = getgrgid(getegid());
     return g ? g->gr_name : std::to_string(getegid());
@@ -175,11 +176,7 @@ void print_service::write_configuration() const {
                                       << "Browsing No\n"
                                       << "WebInterface No\n"
                                       << "LogLevel warn\n"
-                                      << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                      // A service of the test's own: every operation, the
-                                      // admin commands' too, without authentication.
-                                      << "DefaultPolicy open\n"
-                                      << "<Policy open>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+                                      << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
     std::ofstream(dir / "pass-through.ppd") << pass_through_ppd;
 }
 
