@@ -2,10 +2,14 @@
 # One entry point for users and CI:
 #   ./build.sh run kestrin     set up, build and start kestrin
 #   ./build.sh run brelmont    set up, build and start brelmont
+#   ./build.sh check           build and run the unit and terminal tests: seconds, for the inner loop
 #   ./build.sh test            set up, build and run every test: the suite, the suite again
 #                              under AddressSanitizer and UBSan, the fuzzers for a bounded time,
-#                              the Debian package installed and started, a benchmark smoke run,
-#                              and the web edition in headless Chromium
+#                              the Debian package unpacked and started, a benchmark smoke run,
+#                              and the web edition in headless Chromium; as root or as any user
+#   ./build.sh packages        (root) install every package the commands here need
+#   ./build.sh install-check   (root, after test) install the Debian packages test made on this
+#                              machine and test the programs there
 #   ./build.sh bench           set up, build and run the benchmarks, native and web (figures as
 #                              Markdown)
 #   ./build.sh web             set up and build the web edition, a static site in build-web/site/
@@ -42,13 +46,18 @@ install_missing() {
     fi
 }
 
-# build DIR [cmake options...]: a folder configured by hand keeps the generator it was made with.
-build() {
+# configure DIR [cmake options...]: a folder configured by hand keeps the generator it was made with.
+configure() {
     local dir=$1 generator=()
     shift
     [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
     cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" --parallel
+}
+
+# build DIR [cmake options...]
+build() {
+    configure "$@"
+    cmake --build "$1" --parallel
 }
 
 # Everything the test command builds: tests, tools and benchmark.
@@ -75,23 +84,23 @@ run_fuzzers() {
     return $failed
 }
 
-# The two packages checked as Debian checks them, then installed (on CI, on the machine; elsewhere
-# unpacked in a throwaway root) and started.
+# The two packages checked as Debian checks them, then unpacked in a throwaway root and started.
 check_package() {
     rm -f build/*.deb
     (cd build && cpack -G DEB >/dev/null)
-    local debs=(build/kestrin_*.deb build/brelmont_*.deb) unpacked root deb
+    local debs=(build/kestrin_*.deb build/brelmont_*.deb) unpacked deb
     lintian --fail-on error,warning "${debs[@]}"
     unpacked=$(mktemp -d)
     for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$unpacked"; done
     # This release's C start-up files carry no IBT/SHSTK marking, so no program linked here can
     # be marked for control-flow protection, whatever it was compiled with.
     hardening-check --quiet --nocfprotection "$unpacked/usr/bin/kestrin" "$unpacked/usr/games/brelmont"
-    root=$unpacked
-    if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${debs[@]/#/./}" >/dev/null
-        root=/
-    fi
+    test_installed "$unpacked"
+}
+
+# test_installed ROOT: the programs the packages put under ROOT, started and tested.
+test_installed() {
+    local root=$1
     "$root/usr/bin/kestrin" --version
     "$root/usr/games/brelmont" --version
     local log
@@ -99,7 +108,7 @@ check_package() {
     INSTALLED_ROOT=$root build/bin/e2e_tests --gtest_filter='Installed*' | tee "$log"
     # A filter that matches nothing, or tests that skip, would pass without checking the package.
     if ! grep -q '^\[  PASSED  \] [1-9]' "$log" || grep -q '^\[  SKIPPED \]' "$log"; then
-        echo "check_package: no test of the installed programs ran to the end" >&2
+        echo "test_installed: no test of the installed programs ran to the end" >&2
         return 1
     fi
 }
@@ -133,6 +142,12 @@ web_tests() {
     WEB_REFERENCE=build/bin/web_reference node --test --test-concurrency=2 web/tests/*.test.mjs
 }
 
+# Root's part of a run as an ordinary user: the packages those commands would ask for.
+install_all_packages() {
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    command -v npm >/dev/null || install_missing nodejs npm
+}
+
 case "${1:-}" in
 run)
     program="${2:-kestrin}"
@@ -141,6 +156,12 @@ run)
     [ -f build-run/CMakeCache.txt ] || echo "First build: this takes about a minute." >&2
     build build-run
     exec "build-run/bin/$program"
+    ;;
+check)
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
+    configure build -DWARNINGS_AS_ERRORS=ON "${everything[@]}"
+    cmake --build build --parallel --target unit_tests terminal_tests
+    ctest --test-dir build --output-on-failure -j "$(nproc)" -L '^(unit|terminal)$'
     ;;
 test)
     install_missing "${run_packages[@]}" "${test_packages[@]}"
@@ -169,6 +190,17 @@ bench)
     echo
     node bench/web_wakeups.mjs build-web/site
     ;;
+packages)
+    [ "$(id -u)" -eq 0 ] || { echo "$0 packages installs packages: run it as root" >&2; exit 1; }
+    install_all_packages
+    ;;
+install-check)
+    [ "$(id -u)" -eq 0 ] || { echo "$0 install-check installs packages: run it as root" >&2; exit 1; }
+    debs=(build/kestrin_*.deb build/brelmont_*.deb)
+    [ -f "${debs[0]}" ] && [ -f "${debs[1]}" ] || { echo "no packages in build/: run $0 test first" >&2; exit 1; }
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${debs[@]/#/./}" >/dev/null
+    test_installed /
+    ;;
 web)
     build_web
     ;;
@@ -177,7 +209,8 @@ serve)
     exec node web/serve.mjs build-web/site "${PORT:-8080}"
     ;;
 *)
-    echo "usage: $0 run kestrin|brelmont | $0 test | $0 bench | $0 web | $0 serve" >&2
+    echo "usage: $0 run kestrin|brelmont | $0 check | $0 test | $0 bench | $0 web | $0 serve" \
+         "| $0 packages | $0 install-check" >&2
     exit 2
     ;;
 esac

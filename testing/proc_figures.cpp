@@ -73,6 +73,13 @@ std::uint64_t blocked_signals(pid_t pid, pid_t tid) {
     return value.empty() ? 0 : std::stoull(value, nullptr, 16);
 }
 
+long blocking_system_call(pid_t pid, pid_t tid) {
+    // "202 0x... ..." while blocked; "running", or "-1 ..." outside a system call.
+    std::istringstream fields(file_text(pid, "task/" + std::to_string(tid) + "/syscall"));
+    long number = -1;
+    return fields >> number ? number : -1;
+}
+
 std::string file_text(pid_t pid, const std::string& name) {
     std::ifstream in(folder_of(pid) + "/" + name);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

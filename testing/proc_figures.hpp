@@ -26,6 +26,10 @@ std::vector<pid_t> threads(pid_t pid);
 // The signals thread `tid` of the process blocks: bit n-1 for signal n.
 std::uint64_t blocked_signals(pid_t pid, pid_t tid);
 
+// The number of the system call thread `tid` of the process is blocked in (SYS_futex ...), as the
+// kernel numbers them on this machine; -1 when it runs, is not in a system call or is gone.
+long blocking_system_call(pid_t pid, pid_t tid);
+
 // A file of /proc/PID whole ("stack", "syscall", "wchan" ...); empty when it cannot be read.
 std::string file_text(pid_t pid, const std::string& name);
 

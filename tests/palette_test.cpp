@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/model/palette.hpp"
+#include "console/model/xterm_fallback.hpp"
 
 using console::colour_mode;
 
@@ -24,6 +25,31 @@ TEST(Palette, TerminalColourNumbersForEachMode) {
         {colour_mode::ansi8, 6, 3},       {colour_mode::ansi8, 4, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(console::terminal_colour(c.mode, c.colour), c.number) << c.colour;
+}
+
+TEST(Palette, XtermColoursAsItsSetafAndSetabSpellThem) {
+    // xterm-256color's setaf: 0-7 as 3n, 8-15 as 9n, the rest as 38;5;n; setab alike. Black is
+    // entry 16 of the 256, the first spelled by number.
+    struct {
+        colour_mode mode;
+        bool foreground;
+        int colour;
+        const char* sent;
+    } cases[] = {
+        {colour_mode::indexed256, true, 0, "\x1b[38;5;16m"},
+        {colour_mode::indexed256, false, 0, "\x1b[48;5;16m"},
+        {colour_mode::indexed256, true, 8, "\x1b[38;5;240m"},
+        {colour_mode::indexed256, false, 15, "\x1b[48;5;231m"},
+        {colour_mode::ansi16, true, 15, "\x1b[97m"},
+        {colour_mode::ansi16, false, 9, "\x1b[104m"},
+        {colour_mode::ansi16, true, 1, "\x1b[34m"},
+        {colour_mode::ansi16, false, 0, "\x1b[40m"},
+        {colour_mode::ansi8, false, 14, "\x1b[43m"},
+        {colour_mode::truecolour, true, 14, "\x1b[38;2;255;255;85m"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(console::xterm_colour(c.mode, c.foreground, c.colour), c.sent)
+            << c.colour << (c.foreground ? " foreground" : " background");
 }
 
 TEST(Palette, ColourModeFromTheTerminal) {

@@ -94,7 +94,12 @@ locale_codeset read_locale_codeset() {
         append_utf8(utf8, cp);
         return convert(to_codeset, utf8);
     };
-    // A byte that is a whole character by itself types that character.
+    // A byte that is a whole character by itself types that character. In a codeset of longer
+    // characters (EUC, GB18030), or one iconv lacks, no high byte types one: read as UTF-8, some
+    // of their pairs would pass for Latin letters.
+    high_byte_keys none{};
+    none.fill(key_none);
+    c.keys = none;
     iconv_handle from_codeset = open_iconv("UTF-8", c.name.c_str());
     if (from_codeset) {
         high_byte_keys keys{};

@@ -14,7 +14,7 @@ struct locale_codeset {
     bool utf8 = true;
     // A codeset other than UTF-8: a code point's bytes in it, if it has the glyph.
     codeset_encoder encode;
-    // A single-byte codeset: the key each byte 0x80-0xFF types.
+    // A codeset other than UTF-8: the key each byte 0x80-0xFF types; none in one of longer characters.
     std::optional<high_byte_keys> keys;
 };
 

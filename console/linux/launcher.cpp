@@ -1,10 +1,11 @@
 #include "console/linux/launcher.hpp"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+
+#include "console/linux/signals.hpp"
 
 namespace console {
 
@@ -14,9 +15,8 @@ void exec_launcher::replace_process(std::string_view name, std::string_view kept
     std::fflush(stdout);
     if (not_printed) std::fprintf(stderr, "%s\n", not_printed->c_str());
     std::fflush(stderr);
-    // Libraries we used may have ignored SIGPIPE; the next program must not inherit that. Only an
-    // invalid signal number makes this fail.
-    [[maybe_unused]] const auto previous = signal(SIGPIPE, SIG_DFL);
+    // Libraries we used may have ignored SIGPIPE; the next program must not inherit that.
+    restore_inherited_signals();
     std::string program(name);
     char* argv[] = {program.data(), nullptr};
     execvp(program.c_str(), argv);

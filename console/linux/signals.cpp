@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <pthread.h>
 #include <unistd.h>
 #include <utility>
@@ -11,8 +12,8 @@
 namespace console {
 namespace {
 
-// Every signal whose default action ends the program, but SIGPIPE, SIGPROF and SIGIO: the print,
-// audio and profiling libraries that meet those set them up themselves.
+// Every signal whose default action ends the program, but SIGPIPE (below), SIGPROF and SIGIO: the
+// profiling libraries that meet those set them up themselves.
 constexpr int fatal_signals[] = {SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
                                  SIGFPE,    SIGILL,  SIGTRAP,   SIGSYS,  SIGUSR1, SIGUSR2, SIGALRM,
                                  SIGVTALRM, SIGXCPU, SIGSTKFLT, SIGPWR,  SIGXFSZ};
@@ -26,6 +27,9 @@ constexpr int fault_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSY
 signal_hooks hooks{};
 int wake_pipe[2] = {-1, -1};
 volatile sig_atomic_t redraw_wanted = 0;
+// What the program was started with, for the program it starts.
+bool pipe_ignored_at_start = false;
+std::optional<sigset_t> mask_at_start;
 
 void wake() {
     char b = 1;
@@ -75,6 +79,14 @@ void on_fatal_signal(int sig) {
     errno = saved;
 }
 
+// SIGPIPE sent from outside ends the program as SIGTERM does. The kernel's own, for a write to a
+// pipe or socket nobody reads, names this process as its sender: it is passed over, and the write
+// fails with EPIPE, as the print and audio libraries expect.
+void on_broken_pipe(int sig, siginfo_t* info, void*) {
+    if (info->si_code == SI_USER && info->si_pid == getpid()) return;
+    on_fatal_signal(sig);
+}
+
 void on_continue(int) {
     int saved = errno;
     // A terminal that refuses raw modes has gone; the woken loop's next read finds that.
@@ -112,9 +124,19 @@ result<void> install_signal_handlers(signal_hooks given) {
     hooks = given;
     if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
         return system_failure("cannot make the pipe that signals wake the program by");
+    sigset_t mask;
+    if (pthread_sigmask(SIG_BLOCK, nullptr, &mask) == 0) mask_at_start = mask;
+    pipe_ignored_at_start = current_handler(SIGPIPE) == SIG_IGN;
     for (int sig : fatal_signals)
         if (current_handler(sig) != SIG_IGN && !install(sig, on_fatal_signal))
             return system_failure("cannot handle a signal");
+    if (!pipe_ignored_at_start) {
+        struct sigaction action {};
+        action.sa_sigaction = on_broken_pipe;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_SIGINFO;
+        if (sigaction(SIGPIPE, &action, nullptr) != 0) return system_failure("cannot handle a signal");
+    }
     const std::pair<int, void (*)(int)> job_control[] = {
         {SIGTSTP, on_stop}, {SIGCONT, on_continue}, {SIGWINCH, on_resize}};
     for (auto [sig, handler] : job_control)
@@ -127,6 +149,20 @@ void uninstall_signal_handlers() {
     hooks.release();
     for (int sig : fatal_signals)
         if (current_handler(sig) == on_fatal_signal) set_default(sig);
+    struct sigaction pipe {};
+    if (sigaction(SIGPIPE, nullptr, &pipe) == 0 && (pipe.sa_flags & SA_SIGINFO) && pipe.sa_sigaction == on_broken_pipe)
+        set_default(SIGPIPE);
+}
+
+// Neither call fails for a valid signal and mask.
+void restore_inherited_signals() {
+    struct sigaction action {};
+    action.sa_handler = pipe_ignored_at_start ? SIG_IGN : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    [[maybe_unused]] const int status = sigaction(SIGPIPE, &action, nullptr);
+    if (mask_at_start) {
+        [[maybe_unused]] const int masked = pthread_sigmask(SIG_SETMASK, &*mask_at_start, nullptr);
+    }
 }
 
 int signal_wake_fd() { return wake_pipe[0]; }
@@ -149,6 +185,8 @@ worker_signal_mask::worker_signal_mask() {
     for (int sig : fatal_signals)
         if (!is_fault(sig)) sigaddset(&blocked, sig);
     for (int sig : job_control_signals) sigaddset(&blocked, sig);
+    // A worker's own write to a closed socket still fails with EPIPE; its signal stays pending there.
+    sigaddset(&blocked, SIGPIPE);
     [[maybe_unused]] const int status = pthread_sigmask(SIG_BLOCK, &blocked, &saved_);
 }
 

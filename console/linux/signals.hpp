@@ -24,6 +24,10 @@ result<void> install_signal_handlers(signal_hooks hooks);
 // Restores the default actions, releasing the terminal while a fatal signal would still restore it.
 void uninstall_signal_handlers();
 
+// Before another program starts in this one's place: SIGPIPE as this program found it, whatever
+// the libraries made of it (CUPS ignores it), and the signal mask it started with.
+void restore_inherited_signals();
+
 // Becomes readable when a handled signal asks the main loop to look at the terminal.
 int signal_wake_fd();
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <memory>
 #include <spawn.h>
@@ -107,6 +108,13 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     return pid;
 }
 
+// The group this process runs as, by name: as the scheduler's system group it lets the user who
+// runs the tests manage the queues (lpadmin), as root may.
+std::string own_group() {
+    const group* g = getgrgid(getegid());
+    return g ? g->gr_name : std::to_string(getegid());
+}
+
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -163,7 +171,7 @@ void print_service::write_configuration() const {
                                            << "PageLog " << (dir / "log/page_log").string() << "\n"
                                            << "Printcap " << (dir / "printcap").string() << "\n"
                                            << "FileDevice Yes\n"
-                                           << "SystemGroup root\n";
+                                           << "SystemGroup " << own_group() << "\n";
     std::ofstream(dir / "cupsd.conf") << "Listen " << socket().string() << "\n"
                                       << "Browsing No\n"
                                       << "WebInterface No\n"

@@ -48,6 +48,12 @@ private_terminfo::private_terminfo(const std::string& source) {
         throw std::runtime_error("tic refused the entries");
 }
 
+private_terminfo private_terminfo::without(const std::vector<std::string>& types) {
+    std::string source;
+    for (const std::string& type : types) source += type + "|a type this host seems to lack,\n\tgn,\n";
+    return private_terminfo(source);
+}
+
 fs::path private_terminfo::compiled(const std::string& name) const {
     // ncurses files an entry under its first letter, or that letter's code in hexadecimal.
     const fs::path by_letter = folder_.path() / name.substr(0, 1) / name;

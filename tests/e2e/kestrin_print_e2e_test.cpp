@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +78,8 @@ void expect_clean_end(binary_run& run) {
     EXPECT_FALSE(run.screen().alternate_screen());
     ASSERT_TRUE(run.stub.modes_at_return()) << "RETURN was not started";
     EXPECT_EQ(run.stub.modes_at_return(), run.stub.modes_before());
+    // The print library ignores SIGPIPE; RETURN must not inherit that.
+    EXPECT_EQ(run.stub.signals_at_return(), run.stub.signals_before());
 }
 
 // A full 75% page for `first`; the same totals give the other sex shorter lists (for the female
@@ -364,6 +367,16 @@ TEST(KestrinPrinting, EveryEndingBeforeTheServiceHasTheReportSaysItWasNotPrinted
     EXPECT_TRUE(service.cups.jobs(false).empty());
 }
 
+// Whether the thread is blocked in a futex call, as a condition variable waits: by the call's
+// number, which no kernel renames as it renames its own functions.
+bool waits_in_futex(pid_t pid, pid_t tid) {
+    const long call = proc::blocking_system_call(pid, tid);
+#ifdef SYS_futex_time64
+    if (call == SYS_futex_time64) return true;
+#endif
+    return call == SYS_futex;
+}
+
 // Printed, then ended by Ctrl-C at the menu: nothing is left to say.
 TEST(KestrinPrinting, CtrlCOnceTheReportIsPrintedSaysNothing) {
     const ratings answers = ratings_for(just_above_75(sex::male));
@@ -384,9 +397,7 @@ TEST(KestrinPrinting, CtrlCOnceTheReportIsPrintedSaysNothing) {
     for (pid_t tid : proc::threads(p.pid()))
         if (std::find(before.begin(), before.end(), tid) == before.end()) printer.push_back(tid);
     ASSERT_EQ(printer.size(), 1u);
-    ASSERT_TRUE(p.wait_until([&] {
-        return proc::file_text(p.pid(), "task/" + std::to_string(printer[0]) + "/wchan").starts_with("futex");
-    }));
+    ASSERT_TRUE(p.wait_until([&] { return waits_in_futex(p.pid(), printer[0]); }));
     p.send("\x03");
     ASSERT_TRUE(p.wait_for_exit());
     ASSERT_TRUE(WIFSIGNALED(p.wait_status())) << p.wait_status();

@@ -2,9 +2,12 @@
 // or signal expected, and leaves no process behind. kestrin's SIGTERM, Ctrl-C and SIGHUP are in
 // kestrin_terminal_e2e_test.cpp.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 #include "tests/e2e/reliability_prompts.hpp"
 
@@ -39,6 +42,7 @@ TEST(ReliabilityRestore, NormalEndsGiveTheTerminalBackWithStatusZeroAndLeaveNoth
                 ASSERT_EQ(run.stub.modes_at_return().has_value(), with_return);
                 if (with_return) {
                     EXPECT_EQ(run.stub.modes_at_return(), run.stub.modes_before());
+                    EXPECT_EQ(run.stub.signals_at_return(), run.stub.signals_before());
                 }
                 expect_terminal_given_back(p);
             }
@@ -54,9 +58,9 @@ struct way_out {
 
 // For both programs: the quit key, crash signals and signals nobody catches by default.
 const way_out common_ways[] = {
-    {"Ctrl-\\", SIGQUIT, "\x1c"}, {"SIGSEGV", SIGSEGV, ""}, {"SIGABRT", SIGABRT, ""},
-    {"SIGBUS", SIGBUS, ""},       {"SIGUSR1", SIGUSR1, ""}, {"SIGUSR2", SIGUSR2, ""},
-    {"SIGALRM", SIGALRM, ""},     {"SIGXCPU", SIGXCPU, ""}, {"SIGTRAP", SIGTRAP, ""},
+    {"Ctrl-\\", SIGQUIT, "\x1c"}, {"SIGSEGV", SIGSEGV, ""}, {"SIGABRT", SIGABRT, ""}, {"SIGBUS", SIGBUS, ""},
+    {"SIGUSR1", SIGUSR1, ""},     {"SIGUSR2", SIGUSR2, ""}, {"SIGALRM", SIGALRM, ""}, {"SIGXCPU", SIGXCPU, ""},
+    {"SIGTRAP", SIGTRAP, ""},     {"SIGXFSZ", SIGXFSZ, ""}, {"SIGPIPE", SIGPIPE, ""},
 };
 const way_out brelmont_ways[] = {{"Ctrl-C", SIGINT, "\x03"}, {"SIGTERM", SIGTERM, ""}, {"SIGHUP", SIGHUP, ""}};
 
@@ -100,17 +104,22 @@ TEST(ReliabilityRestore, SignalsDuringBrelmontsPauseEndItAtOnce) {
         expect_way_out_restores(program::brelmont, way, true);
 }
 
+// kestrin started by a shell script that ignores `signals` ("USR1 HUP") first; removed with it.
+struct ignoring_wrapper {
+    explicit ignoring_wrapper(const std::string& signals) {
+        std::ofstream(path) << "#!/bin/sh\ntrap '' " << signals << "\nexec " << KESTRIN_BINARY << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+    ~ignoring_wrapper() { std::filesystem::remove(path); }
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ignoring-" + std::to_string(getpid()) + ".sh");
+};
+
 // A signal ignored by whoever started the program (nohup, say) stays ignored.
 TEST(ReliabilityRestore, SignalsIgnoredAtStartStayIgnored) {
-    const std::filesystem::path wrapper = std::filesystem::temp_directory_path() /
-                                          ("ignoring-" + std::to_string(getpid()) + ".sh");
+    const ignoring_wrapper wrapper("USR1 HUP");
     {
-        std::ofstream script(wrapper);
-        script << "#!/bin/sh\ntrap '' USR1 HUP\nexec " << KESTRIN_BINARY << "\n";
-    }
-    std::filesystem::permissions(wrapper, std::filesystem::perms::owner_all);
-    {
-        binary_run run(wrapper.string(), {});
+        binary_run run(wrapper.path.string(), {});
         pty_session& p = run.session;
         ASSERT_TRUE(wait_for_first_prompt(program::kestrin, p)) << run.screen().dump();
         p.signal(SIGUSR1);
@@ -124,7 +133,29 @@ TEST(ReliabilityRestore, SignalsIgnoredAtStartStayIgnored) {
         EXPECT_EQ(WTERMSIG(p.wait_status()), SIGTERM);
         expect_terminal_given_back(p);
     }
-    std::filesystem::remove(wrapper);
+}
+
+// The signals /proc's "SigIgn:" line of `status` shows ignored: bit n-1 for signal n.
+std::uint64_t ignored_in(const std::optional<std::string>& status) {
+    const std::size_t at = status ? status->find("SigIgn:") : std::string::npos;
+    return at == std::string::npos ? 0 : std::stoull(status->substr(at + 7), nullptr, 16);
+}
+
+// Started with SIGPIPE and SIGUSR1 ignored, kestrin starts RETURN with them ignored, and with
+// nothing else ignored or blocked than it was started with.
+TEST(ReliabilityRestore, ReturnInheritsTheSignalsTheProgramWasStartedWith) {
+    const ignoring_wrapper wrapper("PIPE USR1");
+    binary_run run(wrapper.path.string(), {});
+    pty_session& p = run.session;
+    ASSERT_TRUE(reach_kestrin_exit_prompt(p)) << run.screen().dump();
+    p.send(" ");
+    ASSERT_TRUE(p.wait_for_exit()) << run.screen().dump();
+    const std::optional<std::string> before = run.stub.signals_before(), at_return = run.stub.signals_at_return();
+    ASSERT_TRUE(before && at_return) << "RETURN was not started";
+    const std::uint64_t by_wrapper = (1u << (SIGPIPE - 1)) | (1u << (SIGUSR1 - 1));
+    EXPECT_EQ(ignored_in(at_return), ignored_in(before) | by_wrapper) << *at_return;
+    EXPECT_EQ(at_return->substr(0, at_return->find('\n')), before->substr(0, before->find('\n')))
+        << "the blocked signals";
 }
 
 } // namespace

@@ -22,13 +22,19 @@ std::optional<std::string> read_file(const std::string& path) {
     return text.str();
 }
 
+// The signals the shell blocks and ignores, as /proc shows them, as the return probe writes them:
+// what the shell passes on to the program it becomes.
+constexpr const char* signals_of_this_shell = R"(grep '^Sig\(Blk\|Ign\)' /proc/$$/status)";
+
 } // namespace
 
 return_stub::return_stub() {
     char name[] = "/tmp/e2e-return-XXXXXX";
     if (!mkdtemp(name)) throw std::runtime_error("mkdtemp failed");
     directory_ = name;
-    const std::string text = "#!/bin/sh\nstty -g > '" + directory_ + "/at-return'\nprintf '%s\\n' '" + banner() + "'\n";
+    // The probe records the signals as RETURN got them, then has the shell run the rest.
+    const std::string text = "#!" RETURN_PROBE "\nstty -g > '" + directory_ + "/at-return'\nprintf '%s\\n' '" +
+                             banner() + "'\n";
     // A program forked by another thread while the file is open for writing would hold it open,
     // and RETURN could not be started (ETXTBSY): the descriptor is closed on exec, and RETURN
     // appears, by a rename, only once it is written and closed.
@@ -48,12 +54,21 @@ return_stub::~return_stub() {
 std::string return_stub::path_variable() const { return directory_ + ":/usr/bin:/bin"; }
 
 std::vector<std::string> return_stub::wrap(const std::string& program) const {
-    return {"/bin/sh", "-c", "stty -g > \"$1/before\" && exec \"$0\"", program, directory_};
+    return {"/bin/sh", "-c",
+            "stty -g > \"$1/before\" && " + std::string(signals_of_this_shell) +
+                " > \"$1/signals-before\" && exec \"$0\"",
+            program, directory_};
 }
 
 std::optional<std::string> return_stub::modes_before() const { return read_file(directory_ + "/before"); }
 
 std::optional<std::string> return_stub::modes_at_return() const { return read_file(directory_ + "/at-return"); }
+
+std::optional<std::string> return_stub::signals_before() const { return read_file(directory_ + "/signals-before"); }
+
+std::optional<std::string> return_stub::signals_at_return() const {
+    return read_file(directory_ + "/signals-at-return");
+}
 
 std::string return_stub::banner() { return "RETURN ran " + std::string(89, 'w'); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A private directory for one run, put first on PATH. It holds the RETURN program that the
-// programs start when they end; RETURN records the terminal modes it finds and prints a line
-// longer than the screen, which shows whether autowrap is back on.
+// programs start when they end; RETURN records the terminal modes and signals it finds and prints
+// a line longer than the screen, which shows whether autowrap is back on.
 
 #include <optional>
 #include <string>
@@ -25,6 +25,11 @@ public:
     std::optional<std::string> modes_before() const;
     // The modes RETURN found; empty when RETURN never ran.
     std::optional<std::string> modes_at_return() const;
+
+    // The signals blocked and ignored (/proc's SigBlk and SigIgn lines) where the program started,
+    // and where RETURN did; empty when RETURN never ran.
+    std::optional<std::string> signals_before() const;
+    std::optional<std::string> signals_at_return() const;
 
     // The line RETURN prints: 100 characters.
     static std::string banner();

@@ -28,8 +28,8 @@ using device_test::print_service;
 
 // The handled signals that come from outside the program (kill, the terminal, the kernel's
 // timers), which the kernel may give to any thread that does not block them.
-constexpr int outside_signals[] = {SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
-                                   SIGVTALRM, SIGXCPU, SIGSTKFLT, SIGPWR,  SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int outside_signals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                   SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR,  SIGPIPE, SIGTSTP, SIGCONT, SIGWINCH};
 
 struct thread_mask {
     pid_t tid;

@@ -254,9 +254,11 @@ TEST(TerminalsCorruptEntry, IsDrivenAsXterm256ColorWithoutAWord) {
 }
 
 TEST(TerminalsMissingEntries, AreDrivenAsXterm256Color) {
-    for (const char* term : {"xterm-kitty", "foot", "alacritty", "wezterm", "xterm-ghostty"}) {
+    const std::vector<std::string> types = {"xterm-kitty", "foot", "alacritty", "wezterm", "xterm-ghostty"};
+    const auto missing = device_test::private_terminfo::without(types);
+    for (const std::string& term : types) {
         SCOPED_TRACE(term);
-        kestrin_run run({.terminal = {std::string("TERM=") + term}});
+        kestrin_run run({.terminal = {"TERM=" + term, missing.environment()}});
         pty_session& p = run.session;
         ASSERT_TRUE(wait_for_title(p)) << run.screen().dump();
         ASSERT_TRUE(p.wait_quiet());
@@ -265,7 +267,7 @@ TEST(TerminalsMissingEntries, AreDrivenAsXterm256Color) {
         // 256 colours without COLORTERM: the CGA blue as its nearest entry.
         EXPECT_TRUE(run.screen().at(9, 30).bg.is_index(19)) << run.screen().at(9, 30);
     }
-    kestrin_run truecolour({.terminal = {"TERM=xterm-kitty", "COLORTERM=truecolor"}});
+    kestrin_run truecolour({.terminal = {"TERM=xterm-kitty", "COLORTERM=truecolor", missing.environment()}});
     ASSERT_TRUE(wait_for_title(truecolour.session)) << truecolour.screen().dump();
     ASSERT_TRUE(truecolour.session.wait_quiet());
     EXPECT_TRUE(truecolour.screen().at(9, 30).bg.is_rgb(cga::blue)) << truecolour.screen().at(9, 30);

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "console/linux/codeset.hpp"
 #include "console/model/cp437.hpp"
+#include "console/model/glyph_encoding.hpp"
 #include "tests/devices/scoped_environment.hpp"
 #include "tests/devices/temp_folder.hpp"
 
@@ -108,4 +113,39 @@ TEST(LocaleCodeset, ALocaleThisHostLacksIsTakenAtItsNamesWord) {
     EXPECT_TRUE(codeset_with({"LANG=en_GB.utf8"}).utf8);
     // No codeset in the name: the C library leaves a program in the C locale.
     expect_ascii(codeset_with({"LANG=xx_YY"}));
+}
+
+TEST(LocaleCodeset, InACodesetOfLongerCharactersNoHighByteTypesACharacter) {
+    // Read as UTF-8, C3 A9 would be é; here it is one character of the codeset, as B0 A1 is.
+    for (const char* locale : {"zh_CN.GB18030", "ja_JP.EUC-JP"}) {
+        SCOPED_TRACE(locale);
+        const locale_codeset c = codeset_with({std::string("LANG=") + locale});
+        EXPECT_FALSE(c.utf8);
+        console::key_decoder decoder(c.keys);
+        decoder.push("\xC3\xA9\xB0\xA1", console::time_point{});
+        std::vector<console::key> typed;
+        while (const std::optional<console::key> k = decoder.next(console::time_point{} + std::chrono::seconds(1)))
+            typed.push_back(*k);
+        ASSERT_FALSE(typed.empty());
+        for (console::key k : typed) EXPECT_EQ(k, console::key_none);
+    }
+}
+
+TEST(LocaleCodeset, GlyphsThatKoi8RPutsOnC1BytesGoOutAsStandIns) {
+    const locale_codeset koi8 = codeset_with({"LANG=ru_RU.KOI8-R"});
+    ASSERT_TRUE(koi8.encode);
+    // KOI8-R's own table: the light shade and the integral's lower half on C1 controls.
+    ASSERT_EQ(koi8.encode(U'\u2591'), "\x90");
+    ASSERT_EQ(koi8.encode(U'\u2321'), "\x9B");
+    for (const std::string acsc : {"", "``aaffggjjkkllmmnnooqqssttuuvvwwxx~~"}) {
+        SCOPED_TRACE(acsc.empty() ? "no alternate set" : "xterm's alternate set");
+        const console::glyph_encoding e = console::codeset_glyphs(koi8.encode, acsc);
+        for (int glyph = 0; glyph < 256; ++glyph)
+            for (char c : e.of(static_cast<unsigned char>(glyph)).bytes) {
+                const auto byte = static_cast<unsigned char>(c);
+                EXPECT_FALSE(byte >= 0x80 && byte <= 0x9F) << "glyph " << glyph << " as byte " << int(byte);
+            }
+    }
+    // What KOI8-R has above 0x9F it keeps: the double horizontal line.
+    EXPECT_EQ(console::codeset_glyphs(koi8.encode, "").of(0xCD).bytes, "\xA0");
 }

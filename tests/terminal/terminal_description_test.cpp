@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/linux/describe_terminal.hpp"
+#include "console/linux/terminfo.hpp"
 #include "console/model/xterm_fallback.hpp"
 #include "tests/devices/private_terminfo.hpp"
 #include "tests/devices/scoped_environment.hpp"
@@ -166,7 +167,10 @@ TEST(TerminalDescription, ColoursFromColortermAndNoColor) {
 TEST(TerminalDescription, AMissingEntryIsDrivenAsThisHostsXterm256Color) {
     const std::optional<infocmp_entry> xterm = read_infocmp("xterm-256color");
     ASSERT_TRUE(xterm);
-    ASSERT_FALSE(read_infocmp("xterm-kitty")) << "this host has kitty's entry";
+    const auto missing = device_test::private_terminfo::without({"xterm-kitty", "foot"});
+    const device_test::scoped_environment environment({missing.environment()});
+    ASSERT_FALSE(console::load_terminfo("xterm-kitty")) << "the private folder does not hide kitty's entry";
+    ASSERT_TRUE(console::load_terminfo("xterm-256color"));
     struct {
         const char* colorterm;
         const char* no_color;
