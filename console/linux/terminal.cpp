@@ -176,14 +176,10 @@ bool terminal::wait_for_input(std::optional<time_point> deadline) {
 }
 
 void terminal::sleep_until(time_point when) {
-    // Only signals and a hangup end the wait early; typed keys stay queued in the terminal, so
-    // the terminal is watched for nothing but its hangup (reported whatever the events asked).
-    while (now() < when) {
-        pollfd fds[2] = {{signal_wake_fd(), POLLIN, 0}, {state.in_fd, 0, 0}};
-        if (poll_until(fds, 2, when) == 0) continue;
-        if (fds[1].revents) end_without_terminal();
-        if (fds[0].revents) handle_signals();
-    }
+    // Keys typed meanwhile are read as they come and kept (up to the decoder's bound), so the
+    // terminal's own queue never fills and a signal key behind a paste acts at once.
+    while (now() < when)
+        if (wait_for_input(when)) read_input();
 }
 
 void terminal::end_without_terminal() {
@@ -201,20 +197,23 @@ void terminal::read_input() {
     if (n <= 0) end_without_terminal();
     // Keys typed while the size notice shows are dropped, so nothing is answered unseen.
     if (!renderer_.page_fits()) return;
-    decoder_.push(std::string_view(buffer, static_cast<std::size_t>(n)), now());
+    decoder_.push(std::string_view(buffer, static_cast<std::size_t>(n)));
 }
 
 std::optional<key> terminal::next_key(bool wait) {
     for (;;) {
-        if (auto k = decoder_.next(now())) return k;
+        if (auto k = decoder_.next()) return k;
         if (!renderer_.page_fits()) decoder_.clear();
-        std::optional<time_point> deadline = decoder_.deadline();
-        if (!wait && !deadline) deadline = now();
-        if (wait_for_input(deadline)) {
+        // What the terminal holds comes first: the rest of a sequence cut by a read, or by slow
+        // handling of the keys before it, may be waiting there.
+        if (wait_for_input(now())) {
             read_input();
-        } else if (!wait && decoder_.empty()) {
-            return std::nullopt;
+            continue;
         }
+        if (auto k = decoder_.next_when_idle(now())) return k;
+        const std::optional<time_point> deadline = decoder_.deadline();
+        if (!wait && !deadline) return std::nullopt;
+        if (wait_for_input(deadline)) read_input();
     }
 }
 
