@@ -57,12 +57,16 @@ void leave_raw_mode() {
     state.raw_active = 0;
 }
 
-// Async-signal-safe: only write and tcsetattr; false when the terminal refuses raw modes.
+// Async-signal-safe: only write and tcsetattr; false when the terminal refuses raw modes. Marked
+// taken first, so that a signal ending the program halfway still gives the terminal back.
 bool take_raw_mode() {
     if (state.raw_active) return true;
-    if (!set_modes(state.raw)) return false;
-    write_raw(state.enter.data(), state.enter.size());
     state.raw_active = 1;
+    if (!set_modes(state.raw)) {
+        state.raw_active = 0;
+        return false;
+    }
+    write_raw(state.enter.data(), state.enter.size());
     return true;
 }
 
