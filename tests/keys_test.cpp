@@ -17,6 +17,9 @@ namespace {
 
 const console::time_point t0{};
 
+// How long a lone ESC waits once nothing more is to be read: long enough for a slow link.
+constexpr auto esc_wait = 100ms;
+
 // Every key the bytes give once no more bytes come.
 std::vector<int> decode(const std::string& bytes) {
     key_decoder d;
@@ -112,7 +115,6 @@ TEST(KeyDecoder, MapsBytesToKeys) {
 }
 
 TEST(KeyDecoder, ASequenceIsOneKeyHoweverItsBytesAreSpreadInTime) {
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(console::escape_wait);
     struct {
         const char* name;
         std::vector<piece> pieces;
@@ -125,14 +127,14 @@ TEST(KeyDecoder, ASequenceIsOneKeyHoweverItsBytesAreSpreadInTime) {
         {"function key with parameters in pieces",
          {{0ms, "\x1b[1"}, {40ms, "5;"}, {80ms, "2~q"}},
          {{0, 80ms}, {'q', 80ms}}},
-        {"lone Esc, decided once the wait is over", {{0ms, "\x1b"}}, {{27, wait}}},
-        {"Esc, then a letter long after", {{0ms, "\x1b"}, {500ms, "x"}}, {{27, wait}, {'x', 500ms}}},
+        {"lone Esc, decided once the wait is over", {{0ms, "\x1b"}}, {{27, esc_wait}}},
+        {"Esc, then a letter long after", {{0ms, "\x1b"}, {500ms, "x"}}, {{27, esc_wait}, {'x', 500ms}}},
         {"Esc then a letter at once", {{0ms, "\x1bx"}}, {{27, 0ms}, {'x', 0ms}}},
         {"a bracket after the wait is a key of its own",
-         {{0ms, "\x1b"}, {wait + 10ms, "[A"}},
-         {{27, wait}, {'[', wait + 10ms}, {'A', wait + 10ms}}},
+         {{0ms, "\x1b"}, {esc_wait + 10ms, "[A"}},
+         {{27, esc_wait}, {'[', esc_wait + 10ms}, {'A', esc_wait + 10ms}}},
         {"the wait counts again from the last byte", {{0ms, "\x1b["}, {90ms, "1"}, {180ms, "~"}}, {{0, 180ms}}},
-        {"a sequence cut short is no key", {{0ms, "\x1b[1"}}, {{0, wait}}},
+        {"a sequence cut short is no key", {{0ms, "\x1b[1"}}, {{0, esc_wait}}},
         {"utf-8 split between reads", {{0ms, "\xc3"}, {50ms, "\xa9"}}, {{0x82, 50ms}}},
     };
     for (const auto& c : cases) EXPECT_EQ(keys_over_time(c.pieces), c.keys) << c.name;
@@ -145,9 +147,9 @@ TEST(KeyDecoder, NothingIsDecidedUntilTheCallerHasFoundNothingMoreToRead) {
     EXPECT_FALSE(d.deadline()) << "no wait has begun while bytes may be waiting";
     EXPECT_FALSE(d.next_when_idle(t0 + 10s));
     ASSERT_TRUE(d.deadline());
-    EXPECT_EQ(*d.deadline(), t0 + 10s + console::escape_wait);
-    EXPECT_FALSE(d.next_when_idle(t0 + 10s + console::escape_wait - 1ms));
-    EXPECT_EQ(d.next_when_idle(t0 + 10s + console::escape_wait), std::optional<key>(27));
+    EXPECT_EQ(*d.deadline(), t0 + 10s + esc_wait);
+    EXPECT_FALSE(d.next_when_idle(t0 + 10s + esc_wait - 1ms));
+    EXPECT_EQ(d.next_when_idle(t0 + 10s + esc_wait), std::optional<key>(27));
     EXPECT_TRUE(d.empty());
     EXPECT_FALSE(d.deadline());
 }
@@ -181,7 +183,7 @@ TEST(KeyDecoder, AKeyHandedOutStartsTheWaitForTheNextAfresh) {
     EXPECT_EQ(d.next_when_idle(t0), std::optional<key>('1'));
     // The program comes back long after: the ESC has its whole wait from then.
     EXPECT_FALSE(d.next_when_idle(t0 + 500ms));
-    EXPECT_EQ(d.deadline(), std::optional(t0 + 500ms + console::escape_wait));
+    EXPECT_EQ(d.deadline(), std::optional(t0 + 500ms + esc_wait));
     d.push("[A");
     EXPECT_EQ(d.next_when_idle(t0 + 550ms), std::optional<key>(0));
 }
