@@ -1,11 +1,13 @@
 #include "console/linux/terminal.hpp"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -78,22 +80,34 @@ void window_size(int& rows, int& columns) {
     }
 }
 
-// ppoll until `deadline` (forever when empty); the number of ready descriptors, 0 on timeout.
-int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
+// The absolute timer that ends timed waits: ppoll's own timeout may end as much as 0.1% of its
+// length late, which a melody slept in one wait would show. Made once, kept for the process.
+int wait_timer = -1;
+
+// Sets the wait timer to go off at `deadline` on the program's clock (CLOCK_MONOTONIC).
+bool arm_wait_timer(time_point deadline) {
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch());
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(since.count() / 1000000000);
+    when.it_value.tv_nsec = static_cast<long>(since.count() % 1000000000);
+    return timerfd_settime(wait_timer, TFD_TIMER_ABSTIME, &when, nullptr) == 0;
+}
+
+// ppoll on two descriptors until `deadline` (forever when empty); the number of them ready, 0 on
+// timeout. A deadline already past looks without waiting.
+int poll_until(std::array<pollfd, 2>& fds, std::optional<time_point> deadline) {
     for (;;) {
-        timespec ts{};
-        timespec* timeout = nullptr;
-        if (deadline) {
-            auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline -
-                                                                             std::chrono::steady_clock::now());
-            if (left.count() < 0) left = std::chrono::nanoseconds::zero();
-            ts.tv_sec = static_cast<time_t>(left.count() / 1000000000);
-            ts.tv_nsec = static_cast<long>(left.count() % 1000000000);
-            timeout = &ts;
-        }
-        int n = ppoll(fds, count, timeout, nullptr);
-        if (n >= 0) return n;
-        if (errno != EINTR) return 0;
+        std::array<pollfd, 3> watched = {fds[0], fds[1], {wait_timer, POLLIN, 0}};
+        timespec no_wait{};
+        const bool due = deadline && *deadline <= std::chrono::steady_clock::now();
+        // A timer that cannot be set is a clock gone wrong: the wait ends as if it had gone off.
+        if (deadline && !due && !arm_wait_timer(*deadline)) return 0;
+        const int n = ppoll(watched.data(), deadline && !due ? 3 : 2, due ? &no_wait : nullptr, nullptr);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return 0;
+        fds[0].revents = watched[0].revents;
+        fds[1].revents = watched[1].revents;
+        return (fds[0].revents != 0) + (fds[1].revents != 0);
     }
 }
 
@@ -110,6 +124,8 @@ result<std::unique_ptr<terminal>> terminal::take(terminal_description descriptio
     state.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     state.raw.c_cc[VMIN] = 1;
     state.raw.c_cc[VTIME] = 0;
+    if (wait_timer < 0 && (wait_timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)) < 0)
+        return system_failure("cannot make the timer that timed waits end by");
     state.enter = taking_sequence(description);
     state.leave = giving_back_sequence(description);
     std::unique_ptr<terminal> taken(new terminal(std::move(description)));
@@ -167,8 +183,8 @@ time_point terminal::now() { return std::chrono::steady_clock::now(); }
 
 bool terminal::wait_for_input(std::optional<time_point> deadline) {
     for (;;) {
-        pollfd fds[2] = {{state.in_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
-        if (poll_until(fds, 2, deadline) == 0) return false;
+        std::array<pollfd, 2> fds = {{{state.in_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}}};
+        if (poll_until(fds, deadline) == 0) return false;
         // A signal that came with the input has run its handler but may be missing from revents:
         // the flags tell. A redraw may have discarded the waiting input: look again before reading.
         if (fds[1].revents || redraw_requested()) {
