@@ -32,8 +32,9 @@ struct report {
     std::int64_t value;
 };
 
-// An Esc must stand alone longer than the program's sequence wait (about 25 ms).
-constexpr milliseconds escape_gap{60};
+// An Esc must stand alone longer than the program's sequence wait (about 100 ms once it has
+// nothing more to read).
+constexpr milliseconds escape_gap{250};
 
 void check(bool ok, const char* what) {
     if (!ok) throw std::system_error(errno, std::generic_category(), what);

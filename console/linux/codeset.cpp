@@ -109,9 +109,9 @@ locale_codeset read_locale_codeset() {
             key k = key_none;
             if (utf8) {
                 key_decoder d;
-                d.push(*utf8, time_point{});
+                d.push(*utf8);
                 // One UTF-8 character, mapped to code page 437 by the decoder's own rule.
-                std::optional<key> decoded = d.next(time_point{});
+                std::optional<key> decoded = d.next();
                 if (decoded && d.empty()) k = *decoded;
             } else if (errno == EINVAL) {
                 single_byte = false; // the start of a longer character

@@ -56,6 +56,7 @@ struct speaker_state {
     bool closing = false;              // play what is queued, then close the device
     std::atomic<bool> abandon = false; // close()'s bound has passed: stop at once
     bool finished = false;             // the device is closed, or there was none
+    std::atomic<bool> silent = false;  // no library or no device: tones go nowhere
 };
 
 // Square waves whose phase runs on from one tone into the next; frequency 0 is a rest.
@@ -222,6 +223,7 @@ void play_queue(speaker_state& state, std::unique_lock<std::mutex>& held, const 
         state.queued_seconds -= next.seconds;
         if (!healthy) {
             // No device, or it failed: the rest of the run is silent.
+            state.silent = true;
             state.queue.clear();
             state.closing = true;
             break;
@@ -244,6 +246,7 @@ void run_speaker(const std::shared_ptr<speaker_state>& shared, const std::string
     if (alsa) {
         play_queue(state, held, *alsa);
     } else {
+        state.silent = true;
         state.queue.clear();
         state.closing = true;
     }
@@ -284,6 +287,8 @@ public:
         }
         state_->changed.notify_all();
     }
+
+    bool silent() const override { return state_->silent; }
 
     void close() override {
         std::unique_lock held(state_->lock);

@@ -1,11 +1,13 @@
 #include "console/linux/terminal.hpp"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -57,12 +59,16 @@ void leave_raw_mode() {
     state.raw_active = 0;
 }
 
-// Async-signal-safe: only write and tcsetattr; false when the terminal refuses raw modes.
+// Async-signal-safe: only write and tcsetattr; false when the terminal refuses raw modes. Marked
+// taken first, so that a signal ending the program halfway still gives the terminal back.
 bool take_raw_mode() {
     if (state.raw_active) return true;
-    if (!set_modes(state.raw)) return false;
-    write_raw(state.enter.data(), state.enter.size());
     state.raw_active = 1;
+    if (!set_modes(state.raw)) {
+        state.raw_active = 0;
+        return false;
+    }
+    write_raw(state.enter.data(), state.enter.size());
     return true;
 }
 
@@ -74,22 +80,34 @@ void window_size(int& rows, int& columns) {
     }
 }
 
-// ppoll until `deadline` (forever when empty); the number of ready descriptors, 0 on timeout.
-int poll_until(pollfd* fds, nfds_t count, std::optional<time_point> deadline) {
+// The absolute timer that ends timed waits: ppoll's own timeout may end as much as 0.1% of its
+// length late, which a melody slept in one wait would show. Made once, kept for the process.
+int wait_timer = -1;
+
+// Sets the wait timer to go off at `deadline` on the program's clock (CLOCK_MONOTONIC).
+bool arm_wait_timer(time_point deadline) {
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch());
+    itimerspec when{};
+    when.it_value.tv_sec = static_cast<time_t>(since.count() / 1000000000);
+    when.it_value.tv_nsec = static_cast<long>(since.count() % 1000000000);
+    return timerfd_settime(wait_timer, TFD_TIMER_ABSTIME, &when, nullptr) == 0;
+}
+
+// ppoll on two descriptors until `deadline` (forever when empty); the number of them ready, 0 on
+// timeout. A deadline already past looks without waiting.
+int poll_until(std::array<pollfd, 2>& fds, std::optional<time_point> deadline) {
     for (;;) {
-        timespec ts{};
-        timespec* timeout = nullptr;
-        if (deadline) {
-            auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*deadline -
-                                                                             std::chrono::steady_clock::now());
-            if (left.count() < 0) left = std::chrono::nanoseconds::zero();
-            ts.tv_sec = static_cast<time_t>(left.count() / 1000000000);
-            ts.tv_nsec = static_cast<long>(left.count() % 1000000000);
-            timeout = &ts;
-        }
-        int n = ppoll(fds, count, timeout, nullptr);
-        if (n >= 0) return n;
-        if (errno != EINTR) return 0;
+        std::array<pollfd, 3> watched = {fds[0], fds[1], {wait_timer, POLLIN, 0}};
+        timespec no_wait{};
+        const bool due = deadline && *deadline <= std::chrono::steady_clock::now();
+        // A timer that cannot be set is a clock gone wrong: the wait ends as if it had gone off.
+        if (deadline && !due && !arm_wait_timer(*deadline)) return 0;
+        const int n = ppoll(watched.data(), deadline && !due ? 3 : 2, due ? &no_wait : nullptr, nullptr);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return 0;
+        fds[0].revents = watched[0].revents;
+        fds[1].revents = watched[1].revents;
+        return (fds[0].revents != 0) + (fds[1].revents != 0);
     }
 }
 
@@ -106,6 +124,8 @@ result<std::unique_ptr<terminal>> terminal::take(terminal_description descriptio
     state.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
     state.raw.c_cc[VMIN] = 1;
     state.raw.c_cc[VTIME] = 0;
+    if (wait_timer < 0 && (wait_timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)) < 0)
+        return system_failure("cannot make the timer that timed waits end by");
     state.enter = taking_sequence(description);
     state.leave = giving_back_sequence(description);
     std::unique_ptr<terminal> taken(new terminal(std::move(description)));
@@ -163,8 +183,8 @@ time_point terminal::now() { return std::chrono::steady_clock::now(); }
 
 bool terminal::wait_for_input(std::optional<time_point> deadline) {
     for (;;) {
-        pollfd fds[2] = {{state.in_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
-        if (poll_until(fds, 2, deadline) == 0) return false;
+        std::array<pollfd, 2> fds = {{{state.in_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}}};
+        if (poll_until(fds, deadline) == 0) return false;
         // A signal that came with the input has run its handler but may be missing from revents:
         // the flags tell. A redraw may have discarded the waiting input: look again before reading.
         if (fds[1].revents || redraw_requested()) {
@@ -176,14 +196,10 @@ bool terminal::wait_for_input(std::optional<time_point> deadline) {
 }
 
 void terminal::sleep_until(time_point when) {
-    // Only signals and a hangup end the wait early; typed keys stay queued in the terminal, so
-    // the terminal is watched for nothing but its hangup (reported whatever the events asked).
-    while (now() < when) {
-        pollfd fds[2] = {{signal_wake_fd(), POLLIN, 0}, {state.in_fd, 0, 0}};
-        if (poll_until(fds, 2, when) == 0) continue;
-        if (fds[1].revents) end_without_terminal();
-        if (fds[0].revents) handle_signals();
-    }
+    // Keys typed meanwhile are read as they come and kept (up to the decoder's bound), so the
+    // terminal's own queue never fills and a signal key behind a paste acts at once.
+    while (now() < when)
+        if (wait_for_input(when)) read_input();
 }
 
 void terminal::end_without_terminal() {
@@ -201,20 +217,23 @@ void terminal::read_input() {
     if (n <= 0) end_without_terminal();
     // Keys typed while the size notice shows are dropped, so nothing is answered unseen.
     if (!renderer_.page_fits()) return;
-    decoder_.push(std::string_view(buffer, static_cast<std::size_t>(n)), now());
+    decoder_.push(std::string_view(buffer, static_cast<std::size_t>(n)));
 }
 
 std::optional<key> terminal::next_key(bool wait) {
     for (;;) {
-        if (auto k = decoder_.next(now())) return k;
+        if (auto k = decoder_.next()) return k;
         if (!renderer_.page_fits()) decoder_.clear();
-        std::optional<time_point> deadline = decoder_.deadline();
-        if (!wait && !deadline) deadline = now();
-        if (wait_for_input(deadline)) {
+        // What the terminal holds comes first: the rest of a sequence cut by a read, or by slow
+        // handling of the keys before it, may be waiting there.
+        if (wait_for_input(now())) {
             read_input();
-        } else if (!wait && decoder_.empty()) {
-            return std::nullopt;
+            continue;
         }
+        if (auto k = decoder_.next_when_idle(now())) return k;
+        const std::optional<time_point> deadline = decoder_.deadline();
+        if (!wait && !deadline) return std::nullopt;
+        if (wait_for_input(deadline)) read_input();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "console/model/console.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -8,32 +9,52 @@
 namespace console {
 
 void Console::init_text_screen() {
-    page_ = screen{};
-    tone_end_.reset();
+    draw() = screen{};
+    tones_end_.reset();
     kept_.page_cleared();
 }
 
 void Console::clear_screen() {
-    page_.clear();
+    draw().clear();
     kept_.page_cleared();
 }
 
 void Console::move_cursor(int row, int column, std::optional<bool> cursor_visible) {
-    page_.move_cursor(row, column);
+    draw().move_cursor(row, column);
     if (cursor_visible) page_.set_cursor_visible(*cursor_visible);
 }
 
 void Console::set_colours(int foreground, std::optional<int> background, std::optional<int> border) {
-    page_.set_foreground(foreground);
+    draw().set_foreground(foreground);
     if (background) page_.set_background(*background);
     if (border) page_.set_border(*border);
 }
 
-void Console::write_text(std::string_view text, line_end end) { page_.write_text(text, end); }
-void Console::write_number(long value, line_end end) { page_.write_number(value, end); }
-void Console::tab_to(int column) { page_.tab_to(column); }
+void Console::write_text(std::string_view text, line_end end) { draw().write_text(text, end); }
+void Console::write_number(long value, line_end end) { draw().write_number(value, end); }
+void Console::tab_to(int column) { draw().tab_to(column); }
+
+void Console::present(bool bell) {
+    if (page_changed_ || bell) finish_tones();
+    dev_.terminal.present(page_, bell);
+    page_changed_ = false;
+}
+
+void Console::finish_tones() { sleep_until(end_of_tones()); }
+
+time_point Console::end_of_tones() {
+    const time_point now = dev_.clock.now();
+    const time_point end = tones_end_ && *tones_end_ > now ? *tones_end_ : now;
+    tones_end_.reset();
+    return end;
+}
+
+void Console::sleep_until(time_point when) {
+    if (when > dev_.clock.now()) dev_.clock.sleep_until(when);
+}
 
 void Console::await_key() {
+    finish_tones();
     present();
     kept_.key_wait(page_);
 }
@@ -44,12 +65,13 @@ key Console::read_key() {
 }
 
 std::optional<key> Console::poll_key() {
+    finish_tones();
     present();
     return dev_.terminal.next_key(false);
 }
 
 std::string Console::read_line(std::string_view prompt) {
-    line_editor editor(page_, prompt);
+    line_editor editor(draw(), prompt);
     while (!editor.done()) {
         await_key();
         // A key the line cannot take is refused as a prompt refuses one.
@@ -66,17 +88,18 @@ void Console::play_tone(double frequency_hz, double duration_ticks) {
     const double seconds = duration_ticks / ticks_per_second;
     const auto length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(seconds));
-    // Tones follow one another by this clock, so a slow device never stretches them.
-    time_point now = dev_.clock.now();
-    time_point start = tone_end_ && *tone_end_ > now ? *tone_end_ : now;
+    // Tones follow one another by this clock, so neither a slow device nor a late wake-up
+    // stretches a melody.
+    const time_point start = tones_end_ ? *tones_end_ : dev_.clock.now();
     dev_.speaker.sound(frequency_hz, seconds);
-    tone_end_ = start + length;
-    dev_.clock.sleep_until(*tone_end_);
+    tones_end_ = start + length;
+    // Silence is not waited for tone by tone: its time passes before the next thing seen or awaited.
+    if (!dev_.speaker.silent()) sleep_until(*tones_end_);
 }
 
 void Console::pause(long milliseconds) {
     present();
-    if (milliseconds > 0) dev_.clock.sleep_until(dev_.clock.now() + std::chrono::milliseconds(milliseconds));
+    sleep_until(end_of_tones() + std::chrono::milliseconds(std::max(milliseconds, 0L)));
 }
 
 void Console::printer_write(std::string_view text, line_end end) { report_write(text, end, true); }
@@ -92,6 +115,7 @@ void Console::report_write(std::string_view text, line_end end, bool to_printer)
 }
 
 void Console::start_program(std::string_view name) {
+    finish_tones();
     present();
     std::optional<std::string> not_printed = dev_.printer.finish();
     dev_.speaker.close();

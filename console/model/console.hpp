@@ -51,7 +51,19 @@ public:
     const screen& page() const { return page_; }
 
 private:
-    void present(bool bell = false) { dev_.terminal.present(page_, bell); }
+    // The page, noted as changed for the next frame.
+    screen& draw() {
+        page_changed_ = true;
+        return page_;
+    }
+    // Brings the display up to date; a page changed since the last frame shows only once the
+    // tones before it have had their time.
+    void present(bool bell = false);
+    // Lets the tones played so far have their time by the program's clock.
+    void finish_tones();
+    // Where the tones played so far end (now, if they have), forgetting them.
+    time_point end_of_tones();
+    void sleep_until(time_point when);
 
     // Draws the page and notes the prompt the user is about to answer.
     void await_key();
@@ -60,7 +72,10 @@ private:
 
     devices dev_;
     screen page_;
-    std::optional<time_point> tone_end_;
+    // Where the last tone ends, from a melody's first tone until anything else waits: each tone
+    // starts where the one before it ends, however late the wake-up after it came.
+    std::optional<time_point> tones_end_;
+    bool page_changed_ = true;
     kept_text kept_;
 };
 

@@ -40,6 +40,9 @@ class speaker_device {
 public:
     virtual ~speaker_device() = default;
     virtual void sound(double frequency_hz, double seconds) = 0;
+    // True once tones are known to go nowhere (no sound device): their time can then pass in one
+    // sleep before whatever comes next.
+    virtual bool silent() const = 0;
     virtual void close() = 0;
 };
 

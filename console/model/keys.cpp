@@ -1,5 +1,7 @@
 #include "console/model/keys.hpp"
 
+#include <algorithm>
+
 #include "console/model/cp437.hpp"
 
 namespace console {
@@ -11,28 +13,40 @@ bool is_continuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
 } // namespace
 
-void key_decoder::push(std::string_view bytes, time_point now) {
-    for (char c : bytes) bytes_.push_back(static_cast<std::uint8_t>(c));
-    if (!bytes.empty()) last_push_ = now;
+void key_decoder::push(std::string_view bytes) {
+    if (bytes.empty()) return;
+    idle_since_.reset();
+    const std::size_t room = typed_ahead_bound - std::min(bytes_.size(), typed_ahead_bound);
+    for (char c : bytes.substr(0, room)) bytes_.push_back(static_cast<std::uint8_t>(c));
 }
 
-std::optional<key> key_decoder::next(time_point now) {
+std::optional<key> key_decoder::next() {
     if (bytes_.empty()) return std::nullopt;
-    result r = scan_front();
-    if (r.state == scan::incomplete) {
-        if (now < last_push_ + escape_wait) return std::nullopt;
-        // The rest never came: a lone ESC is Esc, anything else cut short is no key.
-        r = bytes_.front() == key_escape ? result{scan::whole, 1, key_escape}
-                                         : result{scan::whole, bytes_.size(), key_none};
-    }
-    bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(r.length));
-    return r.value;
+    const result r = scan_front();
+    if (r.state == scan::incomplete) return std::nullopt;
+    return take(r);
+}
+
+std::optional<key> key_decoder::next_when_idle(time_point now) {
+    if (!idle_since_) idle_since_ = now;
+    if (std::optional<key> k = next()) return k;
+    if (bytes_.empty() || now < *idle_since_ + escape_wait) return std::nullopt;
+    // The rest never came: a lone ESC is Esc; a sequence or character cut short is no key, so
+    // that the start of an arrow key never quits.
+    return take(bytes_.size() == 1 && bytes_.front() == key_escape ? result{scan::whole, 1, key_escape}
+                                                                   : result{scan::whole, bytes_.size(), key_none});
 }
 
 std::optional<time_point> key_decoder::deadline() const {
-    if (bytes_.empty()) return std::nullopt;
-    if (scan_front().state == scan::whole) return last_push_;
-    return last_push_ + escape_wait;
+    if (bytes_.empty() || !idle_since_ || scan_front().state == scan::whole) return std::nullopt;
+    return *idle_since_ + escape_wait;
+}
+
+key key_decoder::take(const result& r) {
+    // The program goes off with the key; the wait for a sequence's rest counts from its next look.
+    idle_since_.reset();
+    bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(r.length));
+    return r.value;
 }
 
 key_decoder::result key_decoder::scan_front() const {

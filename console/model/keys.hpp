@@ -18,8 +18,12 @@ constexpr key key_escape = 27;
 constexpr key key_enter = 13;
 constexpr key key_backspace = 8;
 
-// How long a lone ESC waits for the rest of a sequence before it counts as Esc.
-constexpr std::chrono::milliseconds escape_wait{25};
+// How long a lone ESC waits for the rest of a sequence, counted from the moment the terminal has
+// nothing more to read: a slow link (ssh over a mobile network) delays the rest by tens of ms.
+constexpr std::chrono::milliseconds escape_wait{100};
+
+// Most bytes kept typed ahead of the program; the rest of a longer paste is dropped.
+constexpr std::size_t typed_ahead_bound = 4096;
 
 // In a single-byte codeset other than UTF-8: the key each byte 0x80-0xFF types.
 using high_byte_keys = std::array<key, 128>;
@@ -29,17 +33,26 @@ public:
     // Typed bytes are UTF-8, or, given `high_bytes`, the single-byte codeset it describes.
     explicit key_decoder(std::optional<high_byte_keys> high_bytes = std::nullopt) : high_bytes_(high_bytes) {}
 
-    void push(std::string_view bytes, time_point now);
+    // Bytes read from the terminal, kept up to typed_ahead_bound.
+    void push(std::string_view bytes);
 
-    // The next whole key, or nothing while the bytes so far could still grow into one.
-    std::optional<key> next(time_point now);
+    // The next whole key, or nothing while the bytes at the front could still grow into one.
+    std::optional<key> next();
 
-    // When the bytes waiting now turn into a key even if nothing more arrives.
+    // The same once the terminal has nothing more to read at `now`; when it has stayed so for
+    // escape_wait, bytes cut short give what they stand for (a lone ESC is Esc).
+    std::optional<key> next_when_idle(time_point now);
+
+    // When next_when_idle decides the bytes at the front if nothing more comes; nothing when no
+    // key is waiting to be decided.
     std::optional<time_point> deadline() const;
 
     bool empty() const { return bytes_.empty(); }
     std::size_t buffered() const { return bytes_.size(); }
-    void clear() { bytes_.clear(); }
+    void clear() {
+        bytes_.clear();
+        idle_since_.reset();
+    }
 
 private:
     enum class scan { whole, incomplete };
@@ -51,10 +64,12 @@ private:
     result scan_front() const;
     result scan_escape() const;
     result scan_utf8() const;
+    key take(const result& r);
 
     std::optional<high_byte_keys> high_bytes_;
     std::deque<std::uint8_t> bytes_;
-    time_point last_push_{};
+    // Since when the terminal has had nothing more to read, as far as the caller has looked.
+    std::optional<time_point> idle_since_;
 };
 
 } // namespace console

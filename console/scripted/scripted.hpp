@@ -52,6 +52,7 @@ public:
     void sleep_until(time_point when) override;
 
     void sound(double frequency_hz, double seconds) override { tones.push_back({frequency_hz, seconds}); }
+    bool silent() const override { return no_sound_device; }
     void close() override { ++speaker_closes; }
 
     void write(std::string_view bytes) override { printed += bytes; }
@@ -59,6 +60,9 @@ public:
 
     [[noreturn]] void replace_process(std::string_view name, std::string_view kept_text,
                                       const std::optional<std::string>& not_printed) override;
+
+    // A speaker whose tones go nowhere, as with no sound device.
+    bool no_sound_device = false;
 
     // What happened, for the test to check.
     int beeps = 0;

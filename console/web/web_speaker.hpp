@@ -8,6 +8,7 @@ namespace console::web {
 class web_speaker final : public speaker_device {
 public:
     void sound(double frequency_hz, double seconds) override;
+    bool silent() const override { return false; }
     void close() override {}
 };
 

@@ -60,13 +60,14 @@ void web_terminal::present(const screen& page, bool bell) {
 
 void web_terminal::take_input() {
     std::string typed = host_take_input();
-    if (!typed.empty()) decoder_.push(typed, now());
+    decoder_.push(typed);
 }
 
 std::optional<key> web_terminal::next_key(bool wait) {
     for (;;) {
+        // The page hands over everything typed so far: nothing more is waiting.
         take_input();
-        if (std::optional<key> k = decoder_.next(now())) return k;
+        if (std::optional<key> k = decoder_.next_when_idle(now())) return k;
         if (!wait) return std::nullopt;
         // A lone ESC becomes Esc at its deadline unless the rest of a sequence comes first.
         std::optional<time_point> deadline = decoder_.deadline();
@@ -80,9 +81,11 @@ time_point web_terminal::now() {
 }
 
 void web_terminal::sleep_until(time_point when) {
-    // Keys typed meanwhile wait in the page's queue, in order.
-    for (time_point t = now(); t < when; t = now())
+    // Keys typed meanwhile are taken as they come, kept in order up to the decoder's bound.
+    for (time_point t = now(); t < when; t = now()) {
         emscripten_sleep(static_cast<unsigned>(std::ceil(milliseconds_until(t, when))));
+        take_input();
+    }
 }
 
 } // namespace console::web

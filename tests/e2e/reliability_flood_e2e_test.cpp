@@ -49,13 +49,18 @@ std::string printable_paste(std::string_view acting) {
     return out;
 }
 
-// The keys the program would make of `bytes`, read in one go.
+// The keys the program would make of `bytes`, all waiting when it reads them.
 std::string decoded_keys(std::string_view bytes) {
     console::key_decoder decoder;
     const console::time_point start{};
-    decoder.push(bytes, start);
     std::string keys;
-    while (auto k = decoder.next(start + std::chrono::seconds{1})) keys += static_cast<char>(*k);
+    for (std::size_t at = 0; at < bytes.size(); at += 256) {
+        decoder.push(bytes.substr(at, 256));
+        while (auto k = decoder.next()) keys += static_cast<char>(*k);
+    }
+    // Nothing more comes: what is left is decided once the wait is over.
+    for (const console::time_point t : {start, start + std::chrono::seconds{1}})
+        while (auto k = decoder.next_when_idle(t)) keys += static_cast<char>(*k);
     return keys;
 }
 
