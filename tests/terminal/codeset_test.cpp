@@ -122,10 +122,9 @@ TEST(LocaleCodeset, InACodesetOfLongerCharactersNoHighByteTypesACharacter) {
         const locale_codeset c = codeset_with({std::string("LANG=") + locale});
         EXPECT_FALSE(c.utf8);
         console::key_decoder decoder(c.keys);
-        decoder.push("\xC3\xA9\xB0\xA1", console::time_point{});
+        decoder.push("\xC3\xA9\xB0\xA1");
         std::vector<console::key> typed;
-        while (const std::optional<console::key> k = decoder.next(console::time_point{} + std::chrono::seconds(1)))
-            typed.push_back(*k);
+        while (const std::optional<console::key> k = decoder.next()) typed.push_back(*k);
         ASSERT_FALSE(typed.empty());
         for (console::key k : typed) EXPECT_EQ(k, console::key_none);
     }
