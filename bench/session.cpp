@@ -16,18 +16,23 @@ session_result run_session(const program_under_test& program, std::string_view k
                            const std::function<void(pty_session&)>& at_end) {
     if (count >= expected.size() || count > keys.size())
         throw std::invalid_argument("the script has no frames for that many keys");
-    pty_session run({program.argv, program.environment, console::page_rows, console::page_columns});
+    e2e::session_options options{program.argv, program.environment, console::page_rows, console::page_columns};
+    options.stamp_reads_apart = true;
+    pty_session run(options);
     const e2e::vterm_screen& view = run.screen();
     session_result result;
 
     std::optional<steady::time_point> first;
+    // When the emulator had taken in the read that completed the page.
+    steady::time_point modelled;
     // The moment the read came that completed `page` on the terminal.
     auto wait_for = [&](const console::screen& page, std::string_view what) {
         first.reset();
         if (view.shows(page, program.colours)) {
             // A key that changes nothing on the screen: whatever it sends comes at once.
             run.wait_quiet(milliseconds{50}, patience);
-            return steady::now();
+            modelled = steady::now();
+            return modelled;
         }
         const std::size_t before = run.output().size();
         const bool shown = run.wait_until(
@@ -36,12 +41,15 @@ session_result run_session(const program_under_test& program, std::string_view k
                 return view.shows(page, program.colours);
             },
             patience);
+        modelled = steady::now();
         if (shown) return run.last_output_time();
         throw std::runtime_error(program.argv.back() + ": " + std::string(what) + " not shown; first difference at " +
                                  view.difference_from(page, program.colours));
     };
 
     result.startup_ms = milliseconds_between(run.exec_time(), wait_for(expected[0].last(), "the first frame"));
+    result.startup_modelled_ms = milliseconds_between(run.exec_time(), modelled);
+    result.first_frame_reads = run.reads();
     result.first_frame_bytes = run.output().size();
     for (std::size_t k = 1; k <= count; ++k) {
         const std::size_t before = run.output().size();

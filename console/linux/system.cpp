@@ -8,7 +8,7 @@
 #include "console/linux/describe_terminal.hpp"
 #include "console/linux/launcher.hpp"
 #include "console/linux/printer.hpp"
-#include "console/linux/speaker.hpp"
+#include "console/linux/sound_output.hpp"
 #include "console/linux/terminal.hpp"
 
 namespace console {
@@ -31,7 +31,7 @@ int run_on_system(const program_identity& program, int argc, const char* const* 
     exec_launcher launcher(description->glyphs);
     result<std::unique_ptr<terminal>> term = terminal::take(std::move(*description));
     if (!term) return fail(program, term.error());
-    std::unique_ptr<speaker_device> speaker = open_speaker();
+    std::unique_ptr<speaker_device> speaker = open_system_speaker();
     std::unique_ptr<printer_device> printer = open_printer(program.name);
     Console con(devices{**term, **term, *speaker, *printer, launcher});
     if (const result<void> ended = dialogue(con); !ended) {
