@@ -115,13 +115,18 @@ void glyph_encoding::add(std::string_view bytes, bool alternate) {
 }
 
 glyph_encoding utf8_glyphs() {
-    glyph_encoding e;
-    for (int b = 0; b < 256; ++b) {
+    // Made once: every terminal description starts from it.
+    static const glyph_encoding utf8 = [] {
+        glyph_encoding e;
         std::string bytes;
-        append_utf8(bytes, cp437_to_unicode(static_cast<std::uint8_t>(b)));
-        e.add(bytes);
-    }
-    return e;
+        for (int b = 0; b < 256; ++b) {
+            bytes.clear();
+            append_utf8(bytes, cp437_to_unicode(static_cast<std::uint8_t>(b)));
+            e.add(bytes);
+        }
+        return e;
+    }();
+    return utf8;
 }
 
 glyph_encoding codeset_glyphs(const codeset_encoder& encode, std::string_view acsc) {
