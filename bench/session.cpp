@@ -23,6 +23,8 @@ session_result run_session(const program_under_test& program, std::string_view k
     session_result result;
 
     std::optional<steady::time_point> first;
+    // Output that came before the key was typed (the end of the frame before) is no answer to it.
+    steady::time_point typed{};
     // When the emulator had taken in the read that completed the page.
     steady::time_point modelled;
     // The moment the read came that completed `page` on the terminal.
@@ -37,7 +39,8 @@ session_result run_session(const program_under_test& program, std::string_view k
         const std::size_t before = run.output().size();
         const bool shown = run.wait_until(
             [&] {
-                if (!first && run.output().size() > before) first = run.last_output_time();
+                if (!first && run.output().size() > before && run.last_output_time() >= typed)
+                    first = run.last_output_time();
                 return view.shows(page, program.colours);
             },
             patience);
@@ -54,7 +57,7 @@ session_result run_session(const program_under_test& program, std::string_view k
     for (std::size_t k = 1; k <= count; ++k) {
         const std::size_t before = run.output().size();
         // Taken first: a pause of this process after the write must not shorten what is measured.
-        const steady::time_point typed = steady::now();
+        typed = steady::now();
         run.send(keys.substr(k - 1, 1));
         const steady::time_point done = wait_for(expected[k].last(), "the frame after key " + std::to_string(k));
         key_result r;

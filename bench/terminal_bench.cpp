@@ -37,10 +37,13 @@ struct settings {
     int idle_runs = 3;
     int callgrind_items = 40;
     std::string valgrind = "/usr/bin/valgrind";
+    // Another kestrin (an earlier build, say) run in turn with the rest: start-up and memory.
+    std::string earlier;
 };
 
 constexpr const char* usage =
-    "usage: terminal_bench [--runs N] [--idle-seconds N] [--idle-runs N] [--callgrind-items N] [--valgrind PATH]";
+    "usage: terminal_bench [--runs N] [--idle-seconds N] [--idle-runs N] [--callgrind-items N] [--valgrind PATH] "
+    "[--earlier PATH]";
 
 settings parse(int argc, char** argv) {
     settings s;
@@ -58,6 +61,8 @@ settings parse(int argc, char** argv) {
             s.callgrind_items = std::stoi(value);
         else if (option == "--valgrind")
             s.valgrind = value;
+        else if (option == "--earlier")
+            s.earlier = value;
         else
             throw std::invalid_argument(usage);
     }
@@ -263,17 +268,20 @@ int main(int argc, char** argv) try {
     const auto ours_256 = program(KESTRIN_BINARY, colour_mode::indexed256);
     const auto peer = program(PEER_BINARY, colour_mode::indexed256);
     const auto title_peer = program(TITLE_PEER_BINARY, colour_mode::indexed256);
+    const auto earlier = program(s.earlier, colour_mode::truecolour);
     const auto brelmont = program(BRELMONT_BINARY, colour_mode::truecolour);
     const auto nothing = [](pty_session&) {};
 
     // Ours and the peer take turns, so both meet the machine in the same state.
-    std::vector<session_result> ours_runs, peer_runs, title_peer_runs, brelmont_runs;
+    std::vector<session_result> ours_runs, peer_runs, title_peer_runs, brelmont_runs, earlier_runs;
     memory_figures ours_menu;
     for (int run = 0; run < s.runs; ++run) {
         ours_runs.push_back(
             run_session(ours, kestrin_keys, kestrin_groups, kestrin_keys.size(), patience, memory_into(ours_menu)));
         peer_runs.push_back(run_session(peer, kestrin_keys, kestrin_groups, last_item_change_key, patience, nothing));
         title_peer_runs.push_back(run_session(title_peer, kestrin_keys, kestrin_groups, 0, patience, nothing));
+        if (!s.earlier.empty())
+            earlier_runs.push_back(run_session(earlier, kestrin_keys, kestrin_groups, 0, patience, nothing));
         brelmont_runs.push_back(
             run_session(brelmont, brelmont_keys, brelmont_groups, brelmont_keys.size(), patience, nothing));
     }
@@ -281,8 +289,8 @@ int main(int argc, char** argv) try {
     const session_result ours_256_run = run_session(ours_256, kestrin_keys, kestrin_groups, last_item_change_key,
                                                     patience, nothing);
 
-    idle_figures ours_idle, peer_idle, brelmont_idle;
-    memory_figures ours_title, peer_title, title_peer_title;
+    idle_figures ours_idle, peer_idle, brelmont_idle, earlier_idle;
+    memory_figures ours_title, peer_title, title_peer_title, earlier_title;
     for (int run = 0; run < s.idle_runs; ++run) {
         run_session(ours, kestrin_keys, kestrin_groups, 0, patience, memory_into(ours_title));
         run_session(peer, kestrin_keys, kestrin_groups, 0, patience, memory_into(peer_title));
@@ -290,6 +298,15 @@ int main(int argc, char** argv) try {
         run_session(ours, kestrin_keys, kestrin_groups, idle_keys, patience, measure_idle(s.idle_seconds, ours_idle));
         run_session(peer, kestrin_keys, kestrin_groups, idle_keys, patience, measure_idle(s.idle_seconds, peer_idle));
         run_session(brelmont, brelmont_keys, brelmont_groups, 1, patience, measure_idle(s.idle_seconds, brelmont_idle));
+        if (!s.earlier.empty()) {
+            run_session(earlier, kestrin_keys, kestrin_groups, 0, patience, memory_into(earlier_title));
+            try {
+                run_session(earlier, kestrin_keys, kestrin_groups, idle_keys, patience,
+                            measure_idle(s.idle_seconds, earlier_idle));
+            } catch (const std::runtime_error&) {
+                // A build whose items read otherwise: it is measured at the title only.
+            }
+        }
     }
 
     std::optional<instruction_figures> ours_instructions, peer_instructions;
@@ -354,6 +371,7 @@ int main(int argc, char** argv) try {
     start_row("peer (ncursesw)", peer_runs);
     start_row("title peer (ncursesw, the title only)", title_peer_runs);
     start_row("brelmont", brelmont_runs);
+    if (!s.earlier.empty()) start_row("kestrin, earlier build (" + s.earlier + ")", earlier_runs);
     out << "\nkestrin / peer: " << fixed(ours_start.median / peer_start.median, 2)
         << " (emulator: " << fixed(startup_of(ours_runs, true).median / startup_of(peer_runs, true).median, 2)
         << "); kestrin / title peer: " << fixed(ours_start.median / title_peer_start.median, 2)
@@ -429,6 +447,7 @@ int main(int argc, char** argv) try {
         << memory_row("kestrin", ours_title, ours_idle.memory) << memory_row("peer", peer_title, peer_idle.memory)
         << memory_row("title peer (its one prompt)", title_peer_title, {})
         << memory_row("brelmont", {}, brelmont_idle.memory);
+    if (!s.earlier.empty()) out << memory_row("kestrin, earlier build", earlier_title, earlier_idle.memory);
     out << "\nOwn memory, kestrin / peer: " << fixed(ot.median / pt.median, 2) << " at the title, "
         << fixed(op.median / pp.median, 2)
         << " at the prompt; kestrin / title peer: " << fixed(ot.median / tt.median, 2) << " at the title, "
