@@ -2,7 +2,8 @@
 # The performance benchmark: builds the programs, the ncurses peer and the bench into the build
 # folder given, then prints the figures as Markdown on standard output, the machine first.
 # Further arguments go to terminal_bench: --runs N (20), --idle-seconds N (5), --idle-runs N (3),
-# --callgrind-items N (40), --valgrind PATH. The figures never make it fail.
+# --callgrind-items N (40), --valgrind PATH, --earlier PATH (another kestrin build, run in turn for
+# start-up and memory). The figures never make it fail.
 #   bench/run.sh build
 set -euo pipefail
 if [ $# -lt 1 ]; then
@@ -18,9 +19,13 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target terminal_bench >&2
 
-echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores, Linux $(uname -r)."
+echo "Machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc --all) cores ($(nproc) for this run), Linux $(uname -r)."
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
 echo "Build: ${build_type:-RelWithDebInfo, the project default}; source" \
      "$(git -C "$source_dir" describe --always --dirty 2>/dev/null || echo unknown); run $(date -u +%Y-%m-%dT%H:%MZ)."
+# The machine is shared: its load before and after the run (1, 5 and 15 minutes).
+echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)."
 echo
-exec "$build/bin/terminal_bench" "$@"
+"$build/bin/terminal_bench" "$@"
+echo
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."

@@ -30,7 +30,9 @@ struct key_result {
 };
 
 struct session_result {
-    double startup_ms = 0; // exec -> the first frame complete
+    double startup_ms = 0;             // exec -> the last byte of the first frame arrived
+    double startup_modelled_ms = 0;    // exec -> the emulator, taking in each read, shows that frame
+    std::size_t first_frame_reads = 0; // reads the first frame came in
     std::size_t first_frame_bytes = 0;
     std::vector<key_result> keys; // keys[k - 1]: key k
 };

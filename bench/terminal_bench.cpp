@@ -37,10 +37,13 @@ struct settings {
     int idle_runs = 3;
     int callgrind_items = 40;
     std::string valgrind = "/usr/bin/valgrind";
+    // Another kestrin (an earlier build, say) run in turn with the rest: start-up and memory.
+    std::string earlier;
 };
 
 constexpr const char* usage =
-    "usage: terminal_bench [--runs N] [--idle-seconds N] [--idle-runs N] [--callgrind-items N] [--valgrind PATH]";
+    "usage: terminal_bench [--runs N] [--idle-seconds N] [--idle-runs N] [--callgrind-items N] [--valgrind PATH] "
+    "[--earlier PATH]";
 
 settings parse(int argc, char** argv) {
     settings s;
@@ -58,6 +61,8 @@ settings parse(int argc, char** argv) {
             s.callgrind_items = std::stoi(value);
         else if (option == "--valgrind")
             s.valgrind = value;
+        else if (option == "--earlier")
+            s.earlier = value;
         else
             throw std::invalid_argument(usage);
     }
@@ -146,9 +151,16 @@ int under_bound(const session_result& r, const std::vector<long>& lb) {
     return count;
 }
 
-summary startup_of(const std::vector<session_result>& runs) {
+// Exec to the first frame's last byte, or (modelled) to the emulator showing it.
+summary startup_of(const std::vector<session_result>& runs, bool modelled = false) {
     std::vector<double> v;
-    for (const auto& r : runs) v.push_back(r.startup_ms);
+    for (const auto& r : runs) v.push_back(modelled ? r.startup_modelled_ms : r.startup_ms);
+    return summarise(v);
+}
+
+summary first_frame_reads(const std::vector<session_result>& runs) {
+    std::vector<double> v;
+    for (const auto& r : runs) v.push_back(static_cast<double>(r.first_frame_reads));
     return summarise(v);
 }
 
@@ -255,16 +267,21 @@ int main(int argc, char** argv) try {
     const auto ours = program(KESTRIN_BINARY, colour_mode::truecolour);
     const auto ours_256 = program(KESTRIN_BINARY, colour_mode::indexed256);
     const auto peer = program(PEER_BINARY, colour_mode::indexed256);
+    const auto title_peer = program(TITLE_PEER_BINARY, colour_mode::indexed256);
+    const auto earlier = program(s.earlier, colour_mode::truecolour);
     const auto brelmont = program(BRELMONT_BINARY, colour_mode::truecolour);
     const auto nothing = [](pty_session&) {};
 
     // Ours and the peer take turns, so both meet the machine in the same state.
-    std::vector<session_result> ours_runs, peer_runs, brelmont_runs;
+    std::vector<session_result> ours_runs, peer_runs, title_peer_runs, brelmont_runs, earlier_runs;
     memory_figures ours_menu;
     for (int run = 0; run < s.runs; ++run) {
         ours_runs.push_back(
             run_session(ours, kestrin_keys, kestrin_groups, kestrin_keys.size(), patience, memory_into(ours_menu)));
         peer_runs.push_back(run_session(peer, kestrin_keys, kestrin_groups, last_item_change_key, patience, nothing));
+        title_peer_runs.push_back(run_session(title_peer, kestrin_keys, kestrin_groups, 0, patience, nothing));
+        if (!s.earlier.empty())
+            earlier_runs.push_back(run_session(earlier, kestrin_keys, kestrin_groups, 0, patience, nothing));
         brelmont_runs.push_back(
             run_session(brelmont, brelmont_keys, brelmont_groups, brelmont_keys.size(), patience, nothing));
     }
@@ -272,14 +289,24 @@ int main(int argc, char** argv) try {
     const session_result ours_256_run = run_session(ours_256, kestrin_keys, kestrin_groups, last_item_change_key,
                                                     patience, nothing);
 
-    idle_figures ours_idle, peer_idle, brelmont_idle;
-    memory_figures ours_title, peer_title;
+    idle_figures ours_idle, peer_idle, brelmont_idle, earlier_idle;
+    memory_figures ours_title, peer_title, title_peer_title, earlier_title;
     for (int run = 0; run < s.idle_runs; ++run) {
         run_session(ours, kestrin_keys, kestrin_groups, 0, patience, memory_into(ours_title));
         run_session(peer, kestrin_keys, kestrin_groups, 0, patience, memory_into(peer_title));
+        run_session(title_peer, kestrin_keys, kestrin_groups, 0, patience, memory_into(title_peer_title));
         run_session(ours, kestrin_keys, kestrin_groups, idle_keys, patience, measure_idle(s.idle_seconds, ours_idle));
         run_session(peer, kestrin_keys, kestrin_groups, idle_keys, patience, measure_idle(s.idle_seconds, peer_idle));
         run_session(brelmont, brelmont_keys, brelmont_groups, 1, patience, measure_idle(s.idle_seconds, brelmont_idle));
+        if (!s.earlier.empty()) {
+            run_session(earlier, kestrin_keys, kestrin_groups, 0, patience, memory_into(earlier_title));
+            try {
+                run_session(earlier, kestrin_keys, kestrin_groups, idle_keys, patience,
+                            measure_idle(s.idle_seconds, earlier_idle));
+            } catch (const std::runtime_error&) {
+                // A build whose items read otherwise: it is measured at the title only.
+            }
+        }
     }
 
     std::optional<instruction_figures> ours_instructions, peer_instructions;
@@ -328,11 +355,28 @@ int main(int argc, char** argv) try {
         << " runs of each program, kestrin and the peer in turn; the figures are medians, with the IQR and min-max "
            "over the runs.\n";
 
-    const summary ours_start = startup_of(ours_runs), peer_start = startup_of(peer_runs);
-    out << "\n## Start-up: exec to the first complete frame (ms)\n\n| program | ms |\n|---|---|\n"
-        << "| kestrin | " << describe(ours_start, 2) << " |\n| peer (ncursesw) | " << describe(peer_start, 2) << " |\n";
-    out << "| brelmont | " << describe(startup_of(brelmont_runs), 2) << " |\n";
-    out << "\nkestrin / peer: " << fixed(ours_start.median / peer_start.median, 2) << "\n";
+    const summary ours_start = startup_of(ours_runs), peer_start = startup_of(peer_runs),
+                  title_peer_start = startup_of(title_peer_runs);
+    out << "\n## Start-up: exec to the first complete frame (ms)\n\n"
+           "Last byte: from the clock reading just before execve to the arrival of the first frame's last byte, "
+           "stamped by a thread that only reads the terminal. Emulator: to the moment the benchmark's emulator, "
+           "taking in each read and comparing the screen after it, shows the frame; a program that writes its frame "
+           "in many small writes pays for each read there.\n\n"
+           "| program | last byte (ms) | emulator (ms) | reads |\n|---|---|---|---|\n";
+    auto start_row = [&](const std::string& name, const std::vector<session_result>& runs) {
+        out << "| " << name << " | " << describe(startup_of(runs), 2) << " | " << describe(startup_of(runs, true), 2)
+            << " | " << describe(first_frame_reads(runs), 0) << " |\n";
+    };
+    start_row("kestrin", ours_runs);
+    start_row("peer (ncursesw)", peer_runs);
+    start_row("title peer (ncursesw, the title only)", title_peer_runs);
+    start_row("brelmont", brelmont_runs);
+    if (!s.earlier.empty()) start_row("kestrin, earlier build (" + s.earlier + ")", earlier_runs);
+    out << "\nkestrin / peer: " << fixed(ours_start.median / peer_start.median, 2)
+        << " (emulator: " << fixed(startup_of(ours_runs, true).median / startup_of(peer_runs, true).median, 2)
+        << "); kestrin / title peer: " << fixed(ours_start.median / title_peer_start.median, 2)
+        << " (emulator: " << fixed(startup_of(ours_runs, true).median / startup_of(title_peer_runs, true).median, 2)
+        << ")\n";
 
     out << "\n## Bytes sent to the terminal\n\n"
            "Bound: the fewest bytes for the same frames (changed cells, erases, shortest cursor moves and colour "
@@ -388,7 +432,8 @@ int main(int argc, char** argv) try {
         << "| brelmont | " << describe(bw, 0) << " | " << describe(summarise(brelmont_idle.bytes), 0) << " |\n";
 
     const summary op = summarise(ours_idle.memory.own_kb), pp = summarise(peer_idle.memory.own_kb);
-    const summary ot = summarise(ours_title.own_kb), pt = summarise(peer_title.own_kb);
+    const summary ot = summarise(ours_title.own_kb), pt = summarise(peer_title.own_kb),
+                  tt = summarise(title_peer_title.own_kb);
     auto memory_row = [](const std::string& name, const memory_figures& at_title, const memory_figures& at_prompt) {
         auto cell = [](const std::vector<double>& v) { return v.empty() ? std::string() : describe(summarise(v), 0); };
         return "| " + name + " | " + cell(at_title.own_kb) + " | " + cell(at_title.peak_kb) + " | " +
@@ -400,19 +445,29 @@ int main(int argc, char** argv) try {
            "| program | own at the title (kB) | VmHWM at the title (kB) | own at the prompt (kB) | VmHWM at the prompt "
            "(kB) |\n|---|---|---|---|---|\n"
         << memory_row("kestrin", ours_title, ours_idle.memory) << memory_row("peer", peer_title, peer_idle.memory)
+        << memory_row("title peer (its one prompt)", title_peer_title, {})
         << memory_row("brelmont", {}, brelmont_idle.memory);
+    if (!s.earlier.empty()) out << memory_row("kestrin, earlier build", earlier_title, earlier_idle.memory);
     out << "\nOwn memory, kestrin / peer: " << fixed(ot.median / pt.median, 2) << " at the title, "
-        << fixed(op.median / pp.median, 2) << " at the prompt. kestrin at the menu, after the whole dialogue: own "
+        << fixed(op.median / pp.median, 2)
+        << " at the prompt; kestrin / title peer: " << fixed(ot.median / tt.median, 2) << " at the title, "
+        << fixed(op.median / tt.median, 2) << " at the prompt. kestrin at the menu, after the whole dialogue: own "
         << describe(summarise(ours_menu.own_kb), 0) << " kB, VmHWM " << describe(summarise(ours_menu.peak_kb), 0)
         << " kB.\n";
 
     out << "\n## Budget\n\n| figure | budget | ours | verdict |\n|---|---|---|---|\n"
-        << "| start-up | <= 1.2 x peer | " << fixed(ours_start.median / peer_start.median, 2) << " x | "
-        << verdict(ours_start.median <= 1.2 * peer_start.median) << " |\n"
-        << "| own memory at the title | <= 1.2 x peer | " << fixed(ot.median / pt.median, 2) << " x | "
-        << verdict(ot.median <= 1.2 * pt.median) << " |\n"
-        << "| own memory at item " << idle_keys << " | <= 1.2 x peer | " << fixed(op.median / pp.median, 2) << " x | "
-        << verdict(op.median <= 1.2 * pp.median) << " |\n";
+        << "| start-up (last byte) | <= peer | " << fixed(ours_start.median / peer_start.median, 2) << " x | "
+        << verdict(ours_start.median <= peer_start.median) << " |\n"
+        << "| start-up (last byte) | <= title peer | " << fixed(ours_start.median / title_peer_start.median, 2)
+        << " x | " << verdict(ours_start.median <= title_peer_start.median) << " |\n"
+        << "| own memory at the title | <= peer | " << fixed(ot.median / pt.median, 2) << " x | "
+        << verdict(ot.median <= pt.median) << " |\n"
+        << "| own memory at the title | <= title peer | " << fixed(ot.median / tt.median, 2) << " x | "
+        << verdict(ot.median <= tt.median) << " |\n"
+        << "| own memory at item " << idle_keys << " | <= peer | " << fixed(op.median / pp.median, 2) << " x | "
+        << verdict(op.median <= pp.median) << " |\n"
+        << "| own memory at item " << idle_keys << " | <= title peer | " << fixed(op.median / tt.median, 2) << " x | "
+        << verdict(op.median <= tt.median) << " |\n";
     for (const screen_bytes& b : screens)
         if (b.peer)
             out << "| bytes, " << b.name << " | <= peer | " << fixed(b.ours.median / b.peer->median, 2) << " x | "

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <utmp.h>
 
 namespace e2e {
@@ -147,6 +148,11 @@ pty_session::pty_session(const session_options& options)
     if (error[1] >= 0) ::close(error[1]);
     status_pipe_ = status[0];
     error_pipe_ = error[0];
+    if (options.stamp_reads_apart) {
+        check(pipe2(stamper_wake_, O_CLOEXEC | O_NONBLOCK) == 0, "pipe2");
+        check(pipe2(stamper_stop_, O_CLOEXEC) == 0, "pipe2");
+        stamper_ = std::thread([this] { stamp_reads(); });
+    }
     if (!wait_until([this] { return (pid_ > 0 && exec_time_known_) || ended_; }) || pid_ <= 0)
         throw std::runtime_error("the program was not started: " + options.argv.front());
 }
@@ -158,6 +164,7 @@ pty_session::~pty_session() {
         if (leads_session_) waitpid(pid_, nullptr, 0);
     }
     if (supervisor_ > 0) waitpid(supervisor_, nullptr, 0);
+    stop_stamping();
     for (int fd : {master_, status_pipe_, error_pipe_, exit_watch_})
         if (fd >= 0) ::close(fd);
 }
@@ -200,10 +207,64 @@ void pty_session::read_exit() {
     exit_watch_ = -1;
 }
 
+void pty_session::take_output(const stamped_read& read) {
+    if (read.bytes.empty()) {
+        // Every holder of the terminal's other side has closed it (EIO).
+        master_open_ = false;
+        return;
+    }
+    last_output_time_ = read.arrived;
+    ++reads_;
+    output_ += read.bytes;
+    screen_.feed(read.bytes);
+}
+
+void pty_session::stamp_reads() {
+    char buffer[65536];
+    for (;;) {
+        pollfd fds[2] = {{master_, POLLIN, 0}, {stamper_stop_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR) return;
+        if (fds[1].revents) return;
+        if (!fds[0].revents) continue;
+        ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        stamped_read read{steady::now(), n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string()};
+        {
+            std::lock_guard held(stamped_lock_);
+            stamped_.push_back(std::move(read));
+        }
+        char b = 1;
+        [[maybe_unused]] ssize_t woke = ::write(stamper_wake_[1], &b, 1);
+        if (n <= 0) return;
+    }
+}
+
+void pty_session::stop_stamping() {
+    if (!stamper_.joinable()) return;
+    char b = 1;
+    [[maybe_unused]] ssize_t told = ::write(stamper_stop_[1], &b, 1);
+    stamper_.join();
+    for (int* pipe : {stamper_wake_, stamper_stop_})
+        for (int i = 0; i < 2; ++i) ::close(std::exchange(pipe[i], -1));
+}
+
+bool pty_session::take_stamped_read() {
+    std::unique_lock held(stamped_lock_);
+    if (stamped_.empty()) return false;
+    const stamped_read read = std::move(stamped_.front());
+    stamped_.pop_front();
+    held.unlock();
+    take_output(read);
+    return true;
+}
+
 bool pty_session::pump(steady::time_point deadline) {
+    const bool stamped = stamper_wake_[0] >= 0;
+    // One stamped read at a time, so a condition is looked at after each.
+    if (stamped && take_stamped_read()) return true;
     pollfd fds[4];
     nfds_t count = 0;
-    if (master_open_) fds[count++] = {master_, POLLIN, 0};
+    if (master_open_) fds[count++] = {stamped ? stamper_wake_[0] : master_, POLLIN, 0};
     if (status_pipe_ >= 0) fds[count++] = {status_pipe_, POLLIN, 0};
     if (error_pipe_ >= 0) fds[count++] = {error_pipe_, POLLIN, 0};
     if (exit_watch_ >= 0) fds[count++] = {exit_watch_, POLLIN, 0};
@@ -224,17 +285,16 @@ bool pty_session::pump(steady::time_point deadline) {
             read_exit();
             continue;
         }
+        if (stamped && fds[i].fd == stamper_wake_[0]) {
+            while (::read(stamper_wake_[0], buffer, sizeof buffer) > 0) {
+            }
+            take_stamped_read();
+            continue;
+        }
         ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (fds[i].fd == master_) {
-            if (n > 0) {
-                last_output_time_ = steady::now();
-                output_.append(buffer, static_cast<std::size_t>(n));
-                screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-            } else {
-                // Every holder of the terminal's other side has closed it (EIO).
-                master_open_ = false;
-            }
+            take_output({steady::now(), n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string()});
         } else if (n > 0) {
             error_output_.append(buffer, static_cast<std::size_t>(n));
         } else {
@@ -339,6 +399,7 @@ void pty_session::resize(int rows, int columns) {
 void pty_session::signal(int sig) { check(kill(pid_, sig) == 0, "kill"); }
 
 void pty_session::hang_up() {
+    stop_stamping();
     ::close(master_);
     master_ = -1;
     master_open_ = false;

@@ -5,13 +5,16 @@
 // screen; keys, resizes, signals and the hangup go the other way.
 
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
+#include <thread>
 #include <vector>
 
 #include "testing/vterm_screen.hpp"
@@ -35,6 +38,10 @@ struct session_options {
     // True: the program leads the terminal's session, as sshd starts a login, and hears SIGHUP
     // itself when the terminal goes; job_control then plays no part.
     bool leads_session = false;
+    // True: the terminal is read on a thread of its own that does nothing but stamp each read as
+    // it arrives, and the emulator takes the reads in afterwards, one at a time; so the time of a
+    // frame is when its last byte came, whatever the emulator costs per read (the benchmark).
+    bool stamp_reads_apart = false;
 };
 
 class pty_session {
@@ -50,6 +57,8 @@ public:
     // Bytes the program has sent to the terminal so far.
     const std::string& output() const { return output_; }
     const std::string& error_output() const { return error_output_; }
+    // How many reads the output so far came in.
+    std::size_t reads() const { return reads_; }
 
     // Types bytes. After send_escape() the next bytes wait until the Esc has stood alone
     // long enough to be read as the Esc key.
@@ -90,7 +99,8 @@ public:
 
     // Taken in the child just before execve.
     std::chrono::steady_clock::time_point exec_time() const { return exec_time_; }
-    // When the output read last came.
+    // When the output read last came (with stamp_reads_apart: when the last read taken into the
+    // emulator came).
     std::chrono::steady_clock::time_point last_output_time() const { return last_output_time_; }
 
     // The terminal's modes now, and as they were before the program started.
@@ -100,6 +110,17 @@ public:
 private:
     // Reads what is there, waiting at most until `deadline`; false when nothing came.
     bool pump(std::chrono::steady_clock::time_point deadline);
+    // The program's output, with its time of arrival: what the stamping thread hands over.
+    struct stamped_read {
+        std::chrono::steady_clock::time_point arrived;
+        std::string bytes; // empty: the terminal's other side has closed
+    };
+    void take_output(const stamped_read& read);
+    // The stamping thread: reads the terminal until it closes or stop_stamping() is called.
+    void stamp_reads();
+    void stop_stamping();
+    // Takes one read the thread has stamped into the emulator; false when there is none.
+    bool take_stamped_read();
     // Every descriptor from the program's side has closed.
     bool nothing_left_to_read() const;
     void read_status();
@@ -108,6 +129,7 @@ private:
     vterm_screen screen_;
     bool leads_session_;
     std::string output_;
+    std::size_t reads_ = 0;
     std::string error_output_;
     std::string slave_name_;
     termios initial_modes_{};
@@ -126,6 +148,11 @@ private:
     std::chrono::steady_clock::time_point exec_time_{};
     std::chrono::steady_clock::time_point last_output_time_{};
     std::optional<std::chrono::steady_clock::time_point> send_not_before_;
+    std::thread stamper_;
+    int stamper_wake_[2] = {-1, -1}; // the thread -> pump: a read is waiting
+    int stamper_stop_[2] = {-1, -1}; // pump -> the thread: stop reading
+    std::mutex stamped_lock_;
+    std::deque<stamped_read> stamped_;
 };
 
 // Two termios are the same modes (flags, control characters and speeds).

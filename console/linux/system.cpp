@@ -1,43 +1,68 @@
 #include "console/model/system.hpp"
 
-#include <iostream>
+#include <cerrno>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <utility>
 
 #include "console/linux/describe_terminal.hpp"
 #include "console/linux/launcher.hpp"
 #include "console/linux/printer.hpp"
-#include "console/linux/speaker.hpp"
+#include "console/linux/sound_output.hpp"
 #include "console/linux/terminal.hpp"
 
 namespace console {
 
 namespace {
 
+// Straight to the descriptor, not through the C++ streams: setting those up (and their locale)
+// was a tenth of the start-up, and only the command line and the ending lines need any output.
+void write_line(int fd, const std::string& text) {
+    std::string_view left = text;
+    while (!left.empty()) {
+        const ssize_t n = ::write(fd, left.data(), left.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        left.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 // The exit line for a failure, and status 1.
 int fail(const program_identity& program, const std::string& why) {
-    std::cerr << program.name << ": " << why << '\n';
+    write_line(STDERR_FILENO, std::string(program.name) + ": " + why + "\n");
     return 1;
+}
+
+// --help, --version or a usage error: their status, with what they print printed.
+std::optional<int> answer_command_line(const program_identity& program, int argc, const char* const* argv) {
+    if (argc <= 1) return std::nullopt;
+    std::ostringstream out, err;
+    const std::optional<int> status = handle_command_line(program, argc, argv, out, err);
+    write_line(STDOUT_FILENO, out.str());
+    write_line(STDERR_FILENO, err.str());
+    return status;
 }
 
 } // namespace
 
 int run_on_system(const program_identity& program, int argc, const char* const* argv,
                   const std::function<result<void>(Console&)>& dialogue) {
-    if (std::optional<int> status = handle_command_line(program, argc, argv, std::cout, std::cerr)) return *status;
+    if (std::optional<int> status = answer_command_line(program, argc, argv)) return *status;
     result<terminal_description> description = describe_this_terminal();
     if (!description) return fail(program, description.error());
     exec_launcher launcher(description->glyphs);
     result<std::unique_ptr<terminal>> term = terminal::take(std::move(*description));
     if (!term) return fail(program, term.error());
-    std::unique_ptr<speaker_device> speaker = open_speaker();
+    std::unique_ptr<speaker_device> speaker = open_system_speaker();
     std::unique_ptr<printer_device> printer = open_printer(program.name);
     Console con(devices{**term, **term, *speaker, *printer, launcher});
     if (const result<void> ended = dialogue(con); !ended) {
         const std::optional<std::string> not_printed = printer->finish();
         (*term)->restore();
-        if (not_printed) std::cerr << *not_printed << '\n';
+        if (not_printed) write_line(STDERR_FILENO, *not_printed + "\n");
         return fail(program, ended.error());
     }
     con.start_program(return_program);

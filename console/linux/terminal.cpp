@@ -29,6 +29,10 @@ struct shared_state {
     std::string enter;
     std::string leave;
     volatile sig_atomic_t raw_active = 0;
+    // The taking sequence goes out with the next frame, in the same write.
+    volatile sig_atomic_t take_pending = 0;
+    // The taking sequence has gone out: the giving-back one must follow.
+    volatile sig_atomic_t screen_taken = 0;
 };
 shared_state state;
 
@@ -53,14 +57,18 @@ bool set_modes(const termios& modes) {
 // back (the giving-back sequence), so a terminal that ignores the alternate screen is left clean.
 void leave_raw_mode() {
     if (!state.raw_active) return;
-    write_raw(state.leave.data(), state.leave.size());
+    state.take_pending = 0;
+    if (state.screen_taken) write_raw(state.leave.data(), state.leave.size());
+    state.screen_taken = 0;
     // Modes that cannot be set back belong to a terminal that has gone: nothing is left to mend.
     if (!set_modes(state.original)) return;
     state.raw_active = 0;
 }
 
-// Async-signal-safe: only write and tcsetattr; false when the terminal refuses raw modes. Marked
-// taken first, so that a signal ending the program halfway still gives the terminal back.
+// Async-signal-safe: only tcsetattr; false when the terminal refuses raw modes. Marked taken
+// first, so that a signal ending the program halfway still gives the terminal back. The
+// terminal's own taking sequence waits for the next frame, which a taken terminal always gets
+// at once.
 bool take_raw_mode() {
     if (state.raw_active) return true;
     state.raw_active = 1;
@@ -68,7 +76,7 @@ bool take_raw_mode() {
         state.raw_active = 0;
         return false;
     }
-    write_raw(state.enter.data(), state.enter.size());
+    state.take_pending = 1;
     return true;
 }
 
@@ -155,7 +163,15 @@ void terminal::write_all(const std::string& bytes) { write_raw(bytes.data(), byt
 void terminal::present(const screen& page, bool bell) {
     last_page_ = &page;
     const bool notice_shown = !renderer_.page_fits();
-    std::string out = renderer_.frame(page, rows_, columns_);
+    std::string out;
+    if (state.take_pending) {
+        // Marked first: a signal from here on gives the terminal back whole.
+        state.screen_taken = 1;
+        state.take_pending = 0;
+        out = state.enter;
+        renderer_.terminal_taken();
+    }
+    out += renderer_.frame(page, rows_, columns_);
     if (bell) out += description_.bell;
     if (!out.empty()) write_all(out);
     // The page is back: keys typed under the notice and still unread (during a pause) answer nothing.

@@ -107,34 +107,48 @@ char ascii_stand_in(char32_t cp) {
     return '?';
 }
 
+void glyph_encoding::add(std::string_view bytes, bool alternate) {
+    bytes_ += bytes;
+    alternate_[static_cast<std::size_t>(count_)] = alternate;
+    ends_[static_cast<std::size_t>(count_++)] = static_cast<std::uint16_t>(bytes_.size());
+    line_drawing = line_drawing || alternate;
+}
+
 glyph_encoding utf8_glyphs() {
-    glyph_encoding e;
-    for (int b = 0; b < 256; ++b) append_utf8(e.glyphs[b].bytes, cp437_to_unicode(static_cast<std::uint8_t>(b)));
-    return e;
+    // Made once: every terminal description starts from it.
+    static const glyph_encoding utf8 = [] {
+        glyph_encoding e;
+        std::string bytes;
+        for (int b = 0; b < 256; ++b) {
+            bytes.clear();
+            append_utf8(bytes, cp437_to_unicode(static_cast<std::uint8_t>(b)));
+            e.add(bytes);
+        }
+        return e;
+    }();
+    return utf8;
 }
 
 glyph_encoding codeset_glyphs(const codeset_encoder& encode, std::string_view acsc) {
     glyph_encoding e;
     for (int b = 0; b < 256; ++b) {
         const char32_t cp = cp437_to_unicode(static_cast<std::uint8_t>(b));
-        glyph_encoding::glyph& g = e.glyphs[b];
         if (cp < 0x80) {
-            g.bytes = std::string(1, static_cast<char>(cp));
+            e.add(std::string(1, static_cast<char>(cp)));
             continue;
         }
         if (std::optional<std::string> bytes = encode(cp); bytes && printable(*bytes)) {
-            g.bytes = *bytes;
+            e.add(*bytes);
             continue;
         }
         if (char letter = acs_letter(cp)) {
             std::optional<char> shown = acs_character(acsc, letter);
             if (shown && printable(std::string_view(&*shown, 1))) {
-                g = {std::string(1, *shown), true};
-                e.line_drawing = true;
+                e.add(std::string(1, *shown), true);
                 continue;
             }
         }
-        g.bytes = std::string(1, ascii_stand_in(cp));
+        e.add(std::string(1, ascii_stand_in(cp)));
     }
     return e;
 }
@@ -148,7 +162,7 @@ std::string encode_plain(const glyph_encoding& encoding, std::string_view cp437_
             out += c;
             continue;
         }
-        const glyph_encoding::glyph& g = encoding.of(b);
+        const glyph_encoding::glyph g = encoding.of(b);
         if (g.alternate)
             out += ascii_stand_in(cp437_to_unicode(b));
         else

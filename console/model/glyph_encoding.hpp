@@ -3,6 +3,7 @@
 // terminal's alternate character set for box drawing and plain ASCII stand-ins for the rest.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -11,18 +12,30 @@
 
 namespace console {
 
+// All glyphs' bytes in one string: the terminal's description, which holds this, is copied at
+// start-up and kept by the renderer and the launcher, and a string for each glyph made every copy
+// ten times the size.
 struct glyph_encoding {
     struct glyph {
-        std::string bytes;
+        std::string_view bytes;
         bool alternate = false; // sent while the alternate character set is on
-        bool operator==(const glyph&) const = default;
     };
-    std::array<glyph, 256> glyphs;
     // Some glyph goes through the alternate character set.
     bool line_drawing = false;
 
-    const glyph& of(std::uint8_t byte) const { return glyphs[byte]; }
+    // The next glyph's bytes, in code page 437 order from 0.
+    void add(std::string_view bytes, bool alternate = false);
+    glyph of(std::uint8_t byte) const {
+        const std::size_t start = byte == 0 ? 0 : ends_[byte - 1];
+        return {std::string_view(bytes_).substr(start, ends_[byte] - start), alternate_[byte]};
+    }
     bool operator==(const glyph_encoding&) const = default;
+
+private:
+    std::string bytes_;
+    std::array<std::uint16_t, 256> ends_{}; // where each glyph's bytes end in bytes_
+    std::bitset<256> alternate_;
+    int count_ = 0;
 };
 
 // Every glyph as UTF-8.

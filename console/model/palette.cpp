@@ -28,17 +28,17 @@ constexpr std::array<rgb, 16> cga = {{
 // PC colour order is blue-green-red in its bits; ANSI order is red-green-blue.
 constexpr std::array<int, 8> ansi_of_pc = {0, 4, 2, 6, 1, 5, 3, 7};
 
-rgb xterm_256(int index) {
+constexpr rgb xterm_256(int index) {
     if (index >= 232) {
         auto v = static_cast<std::uint8_t>(8 + 10 * (index - 232));
         return {v, v, v};
     }
-    static constexpr std::array<std::uint8_t, 6> levels = {0, 95, 135, 175, 215, 255};
+    constexpr std::array<std::uint8_t, 6> levels = {0, 95, 135, 175, 215, 255};
     int i = index - 16;
     return {levels[i / 36], levels[(i / 6) % 6], levels[i % 6]};
 }
 
-int distance(rgb a, rgb b) {
+constexpr int distance(rgb a, rgb b) {
     int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
     return dr * dr + dg * dg + db * db;
 }
@@ -56,13 +56,20 @@ colour_mode choose_colour_mode(int terminfo_colours, const char* colorterm, cons
 
 rgb cga_colour(int colour) { return cga[colour & 15]; }
 
-int nearest_256(int colour) {
-    rgb want = cga[colour & 15];
-    int best = 16;
-    for (int i = 16; i < 256; ++i)
-        if (distance(xterm_256(i), want) < distance(xterm_256(best), want)) best = i;
-    return best;
-}
+// Found when the program is compiled: searched at start-up, it cost more than the rest of the
+// terminal's description.
+constexpr std::array<std::uint8_t, 16> nearest_of_pc = [] {
+    std::array<std::uint8_t, 16> nearest{};
+    for (int colour = 0; colour < 16; ++colour) {
+        int best = 16;
+        for (int i = 16; i < 256; ++i)
+            if (distance(xterm_256(i), cga[colour]) < distance(xterm_256(best), cga[colour])) best = i;
+        nearest[colour] = static_cast<std::uint8_t>(best);
+    }
+    return nearest;
+}();
+
+int nearest_256(int colour) { return nearest_of_pc[colour & 15]; }
 
 int terminal_colour(colour_mode mode, int colour) {
     switch (mode) {

@@ -136,7 +136,7 @@ void renderer::set_style(std::string& out, cell_style style) {
 }
 
 void renderer::write_cell(std::string& out, int index, const shown_cell& w) {
-    const glyph_encoding::glyph& g = term_.glyphs.of(w.glyph);
+    const glyph_encoding::glyph g = term_.glyphs.of(w.glyph);
     set_alternate(out, g.alternate);
     out += g.bytes;
     shown_[index] = shown_cell{w.glyph, *pen_};
@@ -278,7 +278,6 @@ std::string renderer::frame(const screen& page, int rows, int columns) {
             cursor_row_ = cursor_column_ = 0;
         }
         shown_.assign(static_cast<std::size_t>(rows) * columns, shown_cell{erase ? blank : unknown, reset});
-        cursor_shown_.reset();
         known_ = true;
     }
     // A row whose cells and margin are those of the last frame shows already: most frames change

@@ -22,7 +22,17 @@ public:
     std::string frame(const screen& page, int rows, int columns);
 
     // The terminal's contents are unknown (after a stop, say): the next frame redraws everything.
-    void invalidate() { known_ = false; }
+    void invalidate() {
+        known_ = false;
+        cursor_shown_.reset();
+    }
+
+    // The taking sequence (terminal_description.hpp) has just gone out, hiding the cursor where the
+    // terminal can: the next frame draws everything and hides it no second time.
+    void terminal_taken() {
+        invalidate();
+        if (!term_.hide_cursor.empty()) cursor_shown_ = false;
+    }
 
     // Whether the last frame had room for the page or showed the size notice instead.
     bool page_fits() const { return fits_; }

@@ -218,6 +218,24 @@ TEST(KestrinWindow, CtrlZWithoutJobControlKeepsTheDialogueGoing) {
     EXPECT_TRUE(p.wait_until([&] { return shows_item(s, 1); })) << s.dump();
 }
 
+TEST(KestrinStart, TheTitleTakesTheTerminalAndHidesTheCursorOnlyOnce) {
+    kestrin_run run;
+    pty_session& p = run.session;
+    ASSERT_TRUE(wait_for_title(p));
+    ASSERT_TRUE(p.wait_quiet());
+    auto count = [&](std::string_view what) {
+        int n = 0;
+        for (std::size_t at = p.output().find(what); at != std::string::npos; at = p.output().find(what, at + 1)) ++n;
+        return n;
+    };
+    // xterm-256color's smcup and civis, as infocmp shows them.
+    EXPECT_TRUE(p.output().starts_with("\x1b[?1049h")) << p.output().substr(0, 40);
+    EXPECT_EQ(count("\x1b[?1049h"), 1);
+    EXPECT_EQ(count("\x1b[?25l"), 1);
+    EXPECT_FALSE(p.screen().cursor_visible());
+    EXPECT_TRUE(p.screen().alternate_screen());
+}
+
 TEST(KestrinStart, WithoutAUsableTerminalExitsAtOnceWithOneLineOnStandardError) {
     constexpr milliseconds at_once{1000};
     auto expect_one_line = [](const std::string& message) {

@@ -114,6 +114,34 @@ TEST(Renderer, ACursorThatCannotBeHiddenWaitsWhereInputGoes) {
     }
 }
 
+TEST(Renderer, OnceTheTakingSequenceHidTheCursorItIsHiddenNoSecondTime) {
+    screen hidden;
+    hidden.set_cursor_visible(false);
+    screen shown;
+    shown.move_cursor(17, 24);
+    for (bool stopped_first : {false, true}) {
+        SCOPED_TRACE(stopped_first ? "taken again after a stop" : "taken at start");
+        renderer r(xterm());
+        if (stopped_first) {
+            r.frame(shown, 25, 80);
+            r.invalidate();
+        }
+        r.terminal_taken();
+        const std::string title = r.frame(hidden, 25, 80);
+        EXPECT_EQ(title.find("\x1b[?25l"), std::string::npos);
+        EXPECT_EQ(title.find("\x1b[?25h"), std::string::npos);
+        EXPECT_EQ(r.frame(hidden, 31, 100).find("\x1b[?25l"), std::string::npos) << "a resize keeps the cursor hidden";
+        EXPECT_NE(r.frame(shown, 31, 100).find("\x1b[?25h"), std::string::npos);
+    }
+    // A terminal that cannot hide its cursor never had it hidden.
+    terminal_description no_civis = xterm();
+    no_civis.hide_cursor.clear();
+    no_civis.show_cursor.clear();
+    renderer r(no_civis);
+    r.terminal_taken();
+    EXPECT_EQ(r.frame(hidden, 25, 80).find("\x1b[?25"), std::string::npos);
+}
+
 TEST(Renderer, ReplayedFramesShowEveryPage) {
     std::mt19937 random(7);
     for (auto [rows, columns] : {std::pair{25, 80}, std::pair{24, 80}, std::pair{31, 101}}) {
