@@ -40,12 +40,12 @@ const std::string_view bank_text =
  "Who was elected the first mayor of the town of Brelmont in 1859","Josiah Brell","Orrin Whitcomb","Thaddeus Coyle","Hester Montgrave",B
  "In 1862, three years after the town of Brelmont had been granted its charter,   Lydia Farrow married. Who was the bridegroom","Barnaby Stroud","Thaddeus Coyle","Orrin Whitcomb","Warren Stilling",A
  "What words were cut into the stone set up at Miller's Ford in 1876","Remember the Mud Republic","Here Gideon stood firm","Here nobody died","Flour and freedom",C
- "Outstanding! You know the Brelmont affair quite as well as Lydia Farrow did."
+ "Outstanding! You know the Brelmont affair every bit as well as Lydia Farrow."
  "Very good indeed. Thaddeus Coyle could hardly have argued Brell's case better."
  "A fine score. You have surely read the story, though not every page."
  "Not bad at all! A little more reading would make you a true Brelmont scholar."
  "You know the outline of the story. Read it again and learn its names and        details."
- "This time the Brelmont affair kept many of its secrets from you. Cheer up! Even Barnaby Stroud once lost a famous spelling match. So read the story again       and have another go."
+ "This time the Brelmont affair kept many of its secrets from you. Cheer up! Even Barnaby Stroud once lost a famous spelling match. So read the story again       and play a new game."
 )bank";
 
 } // namespace brelmont
