@@ -12,13 +12,13 @@ const std::string_view bank_text =
  "Which territorial surveyor followed the old east line of the grant in 1849","Amos Quillfeather","Ezra Haddon","Thaddeus Coyle","Harlan Duckett",A
  "On which river did Josiah Brell build the grist mill that the town grew around","The Larrow River","The Sable River","The Tamsey River","The Ossory River",C
  "What was Hester Montgrave's profession when she came to the Tamsey valley","Miller","Printer","Land surveyor","Schoolteacher",D
- "In what year was the town of Brelmont founded","1849","1852","1856","1859",B
+ "In what year was the town of Brelmont founded","1849","1852","1854","1856",B
  "Which two settlers gave their names to the town of Brelmont","Brell and Montgrave","Brelford and Lamont","Brellin and Montell","Brelby and Dumont",A
  "Who came from Port Ransome in 1853 as the Calder Land Company's agent","Ezra Haddon","Warren Stilling","Barnaby Stroud","Silas Pym",D
  "In 1853 Silas Pym told the settlers that the company owned every farm and town  lot in the valley. What did the company demand of them","A tenth of every harvest","Rent of two dollars an acre","A share of the mill's profits","Ten days' work on its roads",B
  "In what year did Lydia Farrow print the first issue of the Brelmont Clarion","1852","1854","1856","1861",B
  "In which town did Barnaby Stroud publish the Ossory Sentinel","Dunmere","Brelmont","Port Ransome","Wexley",A
- "Which county clerk entered the company's claim in the Ossory land book in 1855","Silas Pym","Warren Stilling","Ezra Haddon","Harlan Duckett",C
+ "Who entered the company's claim in the Ossory land book in 1855","Silas Pym","Warren Stilling","Ezra Haddon","Harlan Duckett",C
  "On what date did the people of Brelmont vote to leave Ossory County","March 4, 1856","September 9, 1856","December 20, 1856","January 14, 1857",A
  "Where was the town meeting held that created the Free Township of Brelmont","Brell's grist mill","The Dunmere court house","The Clarion print shop","Montgrave's schoolhouse",A
  "Who wrote the Brelmont Declaration, which told the world that the valley had    left Ossory County","Josiah Brell","Lydia Farrow","Hester Montgrave","Thaddeus Coyle",C
@@ -36,16 +36,16 @@ const std::string_view bank_text =
  "Which witness did Thaddeus Coyle call last at the trial of Josiah Brell in 1857","Hester Montgrave","Lydia Farrow","Martha Oakley","Prudence Quillfeather",D
  "According to the notebook from the survey of 1849, where did the east line of   the Vane Grant really run","Along Cobb's Creek","Along the Tamsey River","Along Stony Creek","Along the Larrow River",A
  "How long did the jury take to find Josiah Brell not guilty","Twenty minutes","Forty minutes","Four hours","Two whole days",B
- "What became of Silas Pym, the Calder company's agent, once the Hatbox Letters   had been read out in court","He served two years for bribery","He bought the Ossory Sentinel","He went back to Port Ransome","He fled down the Larrow River",D
+ "What became of Silas Pym, the Calder company's agent, once the Hatbox Letters   had been read out in court","He served two years for bribery","He bought the Ossory Sentinel","He confessed in open court","He fled down the Larrow River",D
  "Who was elected the first mayor of the town of Brelmont in 1859","Josiah Brell","Orrin Whitcomb","Thaddeus Coyle","Hester Montgrave",B
  "In 1862, three years after the town of Brelmont had been granted its charter,   Lydia Farrow married. Who was the bridegroom","Barnaby Stroud","Thaddeus Coyle","Orrin Whitcomb","Warren Stilling",A
  "What words were cut into the stone set up at Miller's Ford in 1876","Remember the Mud Republic","Here Gideon stood firm","Here nobody died","Flour and freedom",C
- "Outstanding! You know the Brelmont affair quite as well as Lydia Farrow did."
+ "Outstanding! You know the Brelmont affair every bit as well as Lydia Farrow."
  "Very good indeed. Thaddeus Coyle could hardly have argued Brell's case better."
  "A fine score. You have surely read the story, though not every page."
  "Not bad at all! A little more reading would make you a true Brelmont scholar."
  "You know the outline of the story. Read it again and learn its names and        details."
- "This time the Brelmont affair kept many of its secrets from you. Cheer up! Even Barnaby Stroud once lost a famous spelling match. So read the story again       and have another go."
+ "This time the Brelmont affair kept many of its secrets from you. Cheer up! Even Barnaby Stroud once lost a famous spelling match. So read the story again       and play a new game."
 )bank";
 
 } // namespace brelmont
