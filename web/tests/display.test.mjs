@@ -98,3 +98,32 @@ test('the cursor blinks in its cell, and stays lit where motion is to be reduced
   await blinking.context.close();
   await steady.context.close();
 });
+
+test('the cursor leaves nothing lit in the cell it moved from, blinking or steady', async () => {
+  // After an answer the cursor waits at "Press <SPACE>"; Space moves it back to the next
+  // question's prompt and leaves that cell as it was, so only the cursor's own painting clears it.
+  const keys = ['N', 'A', 'Space'];
+  const want = reference('brelmont', keys);
+  const [before, after] = [want.checkpoints[2], want.checkpoints[3]];
+  const from = before.cursor;
+  const cell = (page) => page.glyphs[from.row - 1].substr(2 * (from.column - 1), 2) + page.bg[from.row - 1][from.column - 1];
+  assert.ok(from.visible && after.cursor.visible);
+  assert.notDeepEqual([from.row, from.column], [after.cursor.row, after.cursor.column]);
+  assert.equal(cell(before), cell(after));
+  const font = await fontRows();
+  const glyph = parseInt(cell(after).slice(0, 2), 16);
+  assert.equal((font[glyph * 16 + 13] >> 4) & 1, 0, 'the cell is dark where the cursor shows');
+  assert.equal(after.bg[from.row - 1][from.column - 1], '0');
+  for (const reducedMotion of ['reduce', 'no-preference']) {
+    const { page, context } = await openProgram(env, 'brelmont.html', { ...pictures, reducedMotion });
+    for (const key of keys.slice(0, -1)) await press(page, key);
+    await page.waitForFunction(cursorIs, { ...from, want: true }, { timeout: 10000 });
+    await press(page, keys.at(-1));
+    // Through two blinks of the cursor in its new cell.
+    for (const lit of reducedMotion === 'reduce' ? [true] : [false, true, false, true]) {
+      await page.waitForFunction(cursorIs, { ...after.cursor, want: lit }, { timeout: 10000 });
+      assert.equal(await page.evaluate(cursorIs, { ...from, want: false }), true, `${reducedMotion}: the old cell is lit`);
+    }
+    await context.close();
+  }
+});

@@ -12,6 +12,12 @@ export const rooms = [
   { name: 'tablet 820 x 1180 @2', width: 820, height: 1180, ratio: 2, touch: true },
 ];
 
+// Rooms too narrow for the screen's width: a 1280 x 620 window at 400% zoom, a small phone.
+export const narrow = [
+  { name: '1280 x 620 at 400% zoom, 320 x 155 @4', width: 320, height: 155, ratio: 4 },
+  { name: 'small phone upright 320 x 568 @2', width: 320, height: 568, ratio: 2, touch: true },
+];
+
 // The 1920 x 1040 window from 50% to 400% zoom.
 export const zooms = [0.5, 1, 1.5, 2, 3, 4].map((zoom) => ({
   name: `${zoom * 100}% zoom`, zoom, width: Math.round(1920 / zoom), height: Math.round(1040 / zoom), ratio: zoom,
@@ -31,7 +37,15 @@ export function measureRoom() {
   const height = document.documentElement.clientHeight;
   const upright = height > width;
   const share = upright ? text.width / width : Math.max(text.height / height, text.width / width);
+  // How deep the focus ring reaches into the screen from its edge: the outline drawn inside it and
+  // an inset shadow's spread.
+  const style = getComputedStyle(document.getElementById('screen'));
+  const inset = style.boxShadow.includes('inset') ? Math.max(0, ...[...style.boxShadow.matchAll(/(-?[\d.]+)px/g)].map((m) => Number(m[1]))) : 0;
+  const ring = Math.max(inset, -parseFloat(style.outlineOffset) || 0);
+  const screen = document.getElementById('screen').getBoundingClientRect();
+  const margin = Math.min(text.left - screen.left, text.top - screen.top, screen.right - text.right, screen.bottom - text.bottom);
   return {
+    ring, margin, focused: document.getElementById('screen').matches(':focus-within'),
     text: { x: text.left, y: text.top, width: text.width, height: text.height }, width, height, upright, share,
     scrollsAcross: document.documentElement.scrollWidth > width,
   };
