@@ -5,7 +5,7 @@
 #   ./build.sh test            set up, build and run every test: the suite, the suite again
 #                              under AddressSanitizer and UBSan, the fuzzers for a bounded time,
 #                              the Debian package installed and started, a benchmark smoke run,
-#                              and the web edition in headless Chromium
+#                              and the web edition in Chromium, Firefox and WebKitGTK
 #   ./build.sh bench           set up, build and run the benchmarks, native and web (figures as
 #                              Markdown)
 #   ./build.sh web             set up and build the web edition, a static site in build-web/site/
@@ -21,7 +21,7 @@ fuzz_seconds=${FUZZ_SECONDS:-30}
 # The web edition: Debian's emscripten and the PC font the display is made from; the browser
 # tests' npm packages are pinned by package-lock.json.
 web_packages=(cmake ninja-build emscripten node-acorn esbuild fonts-pc)
-web_test_packages=(chromium firefox-esr)
+web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb)
 
 # install_missing PACKAGE...
 install_missing() {
@@ -124,8 +124,8 @@ build_web() {
     node web/build_site.mjs build-web build-web/site
 }
 
-# The browser tests of the web edition in Chromium and Firefox, against the native programs on
-# scripted devices.
+# The browser tests of the web edition in Chromium, Firefox and WebKitGTK (under an Xvfb of its
+# own), against the native programs on scripted devices.
 web_tests() {
     build_web
     install_missing "${web_test_packages[@]}"
