@@ -166,6 +166,8 @@ bench)
     install_missing "${web_test_packages[@]}" >&2
     echo
     node bench/web_bench.mjs build-web/site
+    echo
+    node bench/web_rooms.mjs build-web/site
     ;;
 web)
     build_web
