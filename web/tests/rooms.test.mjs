@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { cga, openProgram, pixelDifferences, press, reference, start } from './harness.mjs';
 import { measureRoom, narrow, roomOptions, rooms, zooms } from './rooms.mjs';
-import { boxes, boxLineProblems, shot } from './screenshots.mjs';
+import { boxes, boxJoinProblems, boxLineProblems, shot } from './screenshots.mjs';
 
 let env;
 before(async () => { env = await start(); });
@@ -66,4 +66,17 @@ test('zoom enlarges the text once the room is short of a CSS pixel a font pixel;
   // itself is the bound.
   for (const zoom of ['300% zoom', '400% zoom'])
     assert.ok(heights[zoom] > heights['100% zoom'] * 1.05, `${zoom}: ${heights[zoom]} device px high, at 100% ${heights['100% zoom']}`);
+});
+
+test('in windows too small for the font, box lines still join from corner to corner, unsmoothed', async () => {
+  for (const room of [{ name: '440 x 300 @1', width: 440, height: 300, ratio: 1 }, { name: '360 x 240 @1.5', width: 360, height: 240, ratio: 1.5 }]) {
+    for (const { program, keys, colour, box } of boxes) {
+      const { page, context } = await openRoom(room, program, keys);
+      const s = await shot(page);
+      assert.ok(s.scale < 1, `${room.name}: scale ${s.scale}`);
+      assert.equal(blended(s), 0, `${program} in ${room.name}: smoothed pixels`);
+      assert.deepEqual(boxJoinProblems(s, colour, box), [], `${program} in ${room.name}, scale ${s.scale}`);
+      await context.close();
+    }
+  }
 });

@@ -100,6 +100,33 @@ export function boxLineProblems(s, colour, { top, left, bottom, right }) {
   return problems;
 }
 
+// Whether each side of a box in `colour` from cell (top, left) to (bottom, right) is joined from
+// corner to corner: some device pixel line along it, within its cells, in `colour` throughout.
+// For cells smaller than the font, where a double line may show as one.
+export function boxJoinProblems(s, colour, { top, left, bottom, right }) {
+  const { image, columnLefts, rowTops, xOf, yOf } = s;
+  const whole = (from, to, at) => {
+    for (let i = from; i <= to; ++i) if (at(i) !== colour) return false;
+    return true;
+  };
+  // As far as boxLineProblems follows the lines.
+  const across = (y) => whole(xOf(left, 6), xOf(right, 2), (x) => image.at(x, y));
+  const down = (x) => whole(yOf(top, 8), yOf(bottom, 4), (y) => image.at(x, y));
+  const sides = [
+    [`row ${top}`, rowTops[top - 1], rowTops[top] - 1, across],
+    [`row ${bottom}`, rowTops[bottom - 1], rowTops[bottom] - 1, across],
+    [`column ${left}`, columnLefts[left - 1], columnLefts[left] - 1, down],
+    [`column ${right}`, columnLefts[right - 1], columnLefts[right] - 1, down],
+  ];
+  const problems = [];
+  for (const [name, from, to, joined] of sides) {
+    let found = false;
+    for (let at = from; at <= to && !found; ++at) found = joined(at);
+    if (!found) problems.push(`${name}: no line joined from corner to corner`);
+  }
+  return problems;
+}
+
 // Each character's glyph in the PC font as the browser itself draws the TrueType font at its
 // own size: 16 rows of 9 bits, bit 0 leftmost. `page` is any page of a Chromium browser.
 export function referenceGlyphs(page, characters) {
