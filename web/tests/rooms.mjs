@@ -43,8 +43,11 @@ export function measureRoom() {
   const inset = style.boxShadow.includes('inset') ? Math.max(0, ...[...style.boxShadow.matchAll(/(-?[\d.]+)px/g)].map((m) => Number(m[1]))) : 0;
   const ring = Math.max(inset, -parseFloat(style.outlineOffset) || 0);
   const screen = document.getElementById('screen').getBoundingClientRect();
+  const keypad = document.getElementById('keypad').getBoundingClientRect();
   const margin = Math.min(text.left - screen.left, text.top - screen.top, screen.right - text.right, screen.bottom - text.bottom);
   return {
+    // Where the keypad is, if it shows: beside the screen or below it.
+    keypad: keypad.width ? (keypad.left >= screen.right && keypad.top < screen.bottom ? 'beside' : keypad.top >= screen.bottom ? 'below' : 'over') : 'none',
     ring, margin, focused: document.getElementById('screen').matches(':focus-within'),
     text: { x: text.left, y: text.top, width: text.width, height: text.height }, width, height, upright, share,
     scrollsAcross: document.documentElement.scrollWidth > width,

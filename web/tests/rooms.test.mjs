@@ -26,7 +26,7 @@ async function openRoom(room, program, keys = []) {
   return opened;
 }
 
-test('in every room the text fills its share, every cell as the native page, no pixel smoothed, frames joined, the ring beside the text', async () => {
+test('in every room the text fills its share, every cell as the native page, no pixel smoothed, frames joined, the ring and the keypad beside the text', async () => {
   const title = reference('kestrin', []).checkpoints[0];
   for (const room of rooms) {
     const least = room.height > room.width ? 0.9 : 0.55;
@@ -36,6 +36,7 @@ test('in every room the text fills its share, every cell as the native page, no 
       const m = await page.evaluate(measureRoom);
       assert.ok(m.share >= least, `${where}: the text has ${(100 * m.share).toFixed(1)}% of the room`);
       assert.ok(m.text.x >= 0 && m.text.y >= 0 && m.text.x + m.text.width <= m.width && m.text.y + m.text.height <= m.height, `${where}: the text leaves the room`);
+      assert.equal(m.keypad, room.touch ? (m.upright ? 'below' : 'beside') : 'none', `${where}: the keypad`);
       assert.ok(m.focused, `${where}: the screen has the focus, and shows its ring`);
       assert.ok(m.ring > 0 && m.margin >= m.ring, `${where}: the ring reaches ${m.ring} px in, the text is ${m.margin} px in`);
       const s = await shot(page);
