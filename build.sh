@@ -6,7 +6,8 @@
 #   ./build.sh test            set up, build and run every test: the suite, the suite again
 #                              under AddressSanitizer and UBSan, the fuzzers for a bounded time,
 #                              the Debian package unpacked and started, a benchmark smoke run,
-#                              and the web edition in headless Chromium; as root or as any user
+#                              and the web edition in Chromium, Firefox and WebKitGTK; as root
+#                              or as any user
 #   ./build.sh packages        (root) install every package the commands here need
 #   ./build.sh install-check   (root, after test) install the Debian packages test made on this
 #                              machine and test the programs there
@@ -25,7 +26,7 @@ fuzz_seconds=${FUZZ_SECONDS:-30}
 # The web edition: Debian's emscripten and the PC font the display is made from; the browser
 # tests' npm packages are pinned by package-lock.json.
 web_packages=(cmake ninja-build emscripten node-acorn esbuild fonts-pc)
-web_test_packages=(chromium firefox-esr)
+web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb)
 
 # install_missing PACKAGE...
 install_missing() {
@@ -133,8 +134,8 @@ build_web() {
     node web/build_site.mjs build-web build-web/site
 }
 
-# The browser tests of the web edition in Chromium and Firefox, against the native programs on
-# scripted devices.
+# The browser tests of the web edition in Chromium, Firefox and WebKitGTK (under an Xvfb of its
+# own), against the native programs on scripted devices.
 web_tests() {
     build_web
     install_missing "${web_test_packages[@]}"
@@ -189,6 +190,8 @@ bench)
     node bench/web_bench.mjs build-web/site
     echo
     node bench/web_wakeups.mjs build-web/site
+    echo
+    node bench/web_rooms.mjs build-web/site
     ;;
 packages)
     [ "$(id -u)" -eq 0 ] || { echo "$0 packages installs packages: run it as root" >&2; exit 1; }

@@ -11,17 +11,18 @@
 //   the program's loader, bundled by esbuild;
 // - a page's classic scripts and stylesheets are put into the page, each allowed by its hash in
 //   the page's security policy.
-// What went into another file is not shipped apart. The pages keep their names, and so does the
-// service worker; every other file is named for its content, and the references to it are
-// rewritten, so a browser may keep it for good. The service worker gets the build's name and its
-// list of files.
+// What went into another file is not shipped apart. The app's icons are drawn in the build's
+// font. The pages keep their names, and so does the service worker; every other file is named
+// for its content, and the references to it are rewritten, so a browser may keep it for good.
+// The service worker gets the build's name and its list of files.
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdir, mkdtemp, readdir, readFile, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { basename, dirname, extname, join } from 'node:path';
+import { basename, dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { escapeHtml, markdownToHtml } from './markdown.mjs';
+import { appIcons } from './make_icons.mjs';
 import { hashedName, isWebFile, policySource, serviceWorker } from './site_files.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -62,6 +63,12 @@ async function gather(web, bin, extra) {
     const name = basename(path);
     add(site, name, await readFile(path), path);
     if (extname(name) === '.wasm') programs.push(basename(name, '.wasm'));
+  }
+  // The app's icons are drawn in the font the build made.
+  if (site.has('font.js')) {
+    const { from } = site.get('font.js');
+    const { glyphs } = await import(pathToFileURL(resolve(from)).href);
+    for (const { name, data } of appIcons(glyphs)) add(site, name, data, `the icons drawn in ${from}`);
   }
   const page = programs.length ? await readFile(join(web, template), 'utf8') : '';
   for (const program of programs) {

@@ -1,8 +1,7 @@
-// The PC screen on a canvas: the page model's cells in the PC's 9 x 16 text-mode font, scaled by
-// whole device pixels where the window allows, inside the 4:3 screen in its border colour.
+// The PC screen on a canvas: the page model's cells in the PC's 9 x 16 text-mode font, drawn
+// straight in device pixels at whatever size the room allows, inside the screen's border colour.
 import { glyphs } from './font.js';
-import { cell_height, cell_width, chooseScale, columns, rows, screenLayout, text_height, text_width }
-  from './screen_layout.js';
+import { cell_height, cell_width, columns, rows, screenLayout } from './screen_layout.js';
 
 // The PC's 16 colours, as a colour adapter shows them.
 const cga = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
@@ -19,6 +18,21 @@ function pixelOf(hex) {
   return new Uint32Array(Uint8Array.of(value >> 16, (value >> 8) & 255, value & 255, 255).buffer)[0];
 }
 
+// Which font pixels each device pixel of a cell `size` device pixels long shows, as a mask of
+// the `length` font pixels. A cell at least the font's size shows the nearest one, so every font
+// pixel gets whole device pixels; a smaller cell shows all it covers (`spanning`), so that no
+// line of a frame is lost between two device pixels.
+function sampling(size, length, spanning) {
+  return Uint16Array.from({ length: size }, (_, at) => {
+    if (size >= length || !spanning) return 1 << Math.floor(((at + 0.5) * length) / size);
+    let mask = 0;
+    for (let i = Math.floor((at * length) / size); i < Math.ceil(((at + 1) * length) / size); ++i) mask |= 1 << i;
+    return mask;
+  });
+}
+// Line-drawing, block and shade glyphs fill their cell to its edges, whatever its size.
+const spans = (glyph) => glyph >= 0xb0 && glyph <= 0xdf;
+
 // Blanks in 7 on 0, the colours a PC starts in.
 function blankCells() {
   const cells = new Uint8Array(2 * columns * rows);
@@ -31,29 +45,31 @@ function blankCells() {
 
 // `canvas` fills the room the screen is shown in. `placed` gets the screen's and the
 // text's rectangles in CSS pixels, relative to the room, whenever they move.
-export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
+export function createDisplay(canvas, placed, { reducedMotion }) {
   const font = Uint16Array.from(glyphs);
   const palette = cga.map(pixelOf);
-  // The text at one device pixel a font pixel; the canvas shows it scaled.
-  const source = document.createElement('canvas');
-  source.width = text_width;
-  source.height = text_height;
-  const sourceContext = source.getContext('2d');
-  const image = sourceContext.createImageData(text_width, text_height);
-  const pixels = new Uint32Array(image.data.buffer);
   const context = canvas.getContext('2d', { alpha: false });
 
-  // Blanks in 7 on 0, all black as the pixels are, so that a frame paints only what it shows.
   let cells = blankCells();
-  pixels.fill(palette[0]);
   let cursor = null;
   let border = 0;
   let cursorOn = true;
   let layout = null;
-  let scale = 1;
+  // The text in device pixels, as the canvas shows it.
+  let image = null;
+  let pixels = null;
   let shown = false;
+  // Samplings by cell size, each for ordinary glyphs and for those that fill their cell.
+  const across = new Map();
+  const down = new Map();
+  const sampled = (cache, size, length, spanning) => {
+    const key = 2 * size + spanning;
+    if (!cache.has(key)) cache.set(key, sampling(size, length, Boolean(spanning)));
+    return cache.get(key);
+  };
 
   function paintCell(index) {
+    if (!layout) return;
     const glyph = cells[2 * index];
     const attribute = cells[2 * index + 1];
     const fg = palette[attribute & 15];
@@ -61,28 +77,29 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
     const row = Math.floor(index / columns);
     const column = index % columns;
     const lit = cursorOn && cursor && cursor.row === row + 1 && cursor.column === column + 1;
-    let at = row * cell_height * text_width + column * cell_width;
-    for (let line = 0; line < cell_height; ++line, at += text_width) {
-      const bits = lit && cursor_lines.includes(line) ? 0x1ff : font[glyph * cell_height + line];
+    const { columnLefts, rowTops, text } = layout;
+    const left = columnLefts[column];
+    const width = columnLefts[column + 1] - left;
+    const spanning = spans(glyph) ? 1 : 0;
+    const dots = sampled(across, width, cell_width, spanning);
+    const lines = sampled(down, rowTops[row + 1] - rowTops[row], cell_height, spanning);
+    let at = rowTops[row] * text.width + left;
+    for (const mask of lines) {
+      let bits = 0;
+      for (let line = 0; line < cell_height; ++line)
+        if (mask & (1 << line)) bits |= lit && cursor_lines.includes(line) ? 0x1ff : font[glyph * cell_height + line];
       // Most of a page is blank lines of cells, which a fill paints at once.
-      if (!bits) pixels.fill(bg, at, at + cell_width);
-      else for (let dot = 0; dot < cell_width; ++dot) pixels[at + dot] = (bits >> dot) & 1 ? fg : bg;
+      if (!bits) pixels.fill(bg, at, at + width);
+      else for (let dot = 0; dot < width; ++dot) pixels[at + dot] = bits & dots[dot] ? fg : bg;
+      at += text.width;
     }
   }
 
-  // Rows `first` to `last` (from 0) of the text onto the canvas: at one device pixel a font pixel
-  // straight from the pixels, at any other scale through the source.
+  // Rows `first` to `last` (from 0) of the text onto the canvas, pixel for pixel.
   function drawRows(first, last) {
     if (!layout) return;
     const { text, rowTops } = layout;
-    if (scale === 1) {
-      context.putImageData(image, text.x, text.y, 0, first * cell_height, text_width, (last - first + 1) * cell_height);
-      return;
-    }
-    sourceContext.putImageData(image, 0, 0, 0, first * cell_height, text_width, (last - first + 1) * cell_height);
-    context.imageSmoothingEnabled = scale < 1;
-    for (let r = first; r <= last; ++r)
-      context.drawImage(source, 0, r * cell_height, text_width, cell_height, text.x, rowTops[r], text.width, rowTops[r + 1] - rowTops[r]);
+    context.putImageData(image, text.x, text.y, 0, rowTops[first], text.width, rowTops[last + 1] - rowTops[first]);
   }
 
   // `cleared`: the canvas was just sized, and so is black, which need not be painted again.
@@ -108,8 +125,12 @@ export function createDisplay(canvas, placed, { spanWidth, reducedMotion }) {
     measured = size;
     canvas.width = deviceWidth;
     canvas.height = deviceHeight;
-    scale = chooseScale(deviceWidth, deviceHeight, spanWidth.matches);
-    layout = screenLayout(deviceWidth, deviceHeight, scale);
+    layout = screenLayout(deviceWidth, deviceHeight, deviceWidth / cssWidth);
+    image = context.createImageData(Math.max(1, layout.text.width), Math.max(1, layout.text.height));
+    pixels = new Uint32Array(image.data.buffer);
+    // Before the first frame every cell is a blank in 7 on 0: all black.
+    if (shown) for (let i = 0; i < columns * rows; ++i) paintCell(i);
+    else pixels.fill(palette[0]);
     const toCss = (r) => ({ x: (r.x * cssWidth) / deviceWidth, y: (r.y * cssHeight) / deviceHeight,
                             width: (r.width * cssWidth) / deviceWidth, height: (r.height * cssHeight) / deviceHeight });
     placed(toCss(layout.box), toCss(layout.text));

@@ -30,7 +30,7 @@ export function createHost(doc, location, startAgain) {
     place(screen, box);
     place($('page-text'), text);
     $('page-text').style.setProperty('--row-height', `${text.height / rows}px`);
-  }, { spanWidth: matchMedia('(orientation: portrait)'), reducedMotion: matchMedia('(prefers-reduced-motion: reduce)') });
+  }, { reducedMotion: matchMedia('(prefers-reduced-motion: reduce)') });
   const pageText = createPageText($('page-text'), $('announcement'), rows);
   // Until the first frame the page says that the program is starting.
   pageText.update(`${program} is starting.`);

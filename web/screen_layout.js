@@ -1,5 +1,5 @@
-// Where the PC screen goes in the room it is shown in, in device pixels: its scale and the places
-// of the screen, its text and its rows.
+// Where the PC screen goes in the room it is shown in, in device pixels: the text as large as the
+// room allows, its cells' edges, and the screen's border around it.
 
 // The text mode: 80 x 25 cells of 9 x 16 pixels.
 export const columns = 80;
@@ -8,31 +8,34 @@ export const cell_width = 9;
 export const cell_height = 16;
 export const text_width = columns * cell_width;
 export const text_height = rows * cell_height;
-// The screen in the font's pixels: the 720 x 400 text, with a border of 8 at the sides and 76
-// above and below, makes 736 x 552, the 4:3 of a PC's monitor.
-const border_x = 8;
-const border_y = 76;
-const screen_width = text_width + 2 * border_x;
-const screen_height = text_height + 2 * border_y;
+// The border round the text, in font pixels and at least in CSS pixels: the focus ring is drawn
+// in it and must not reach the text.
+const border_font = 8;
+const border_css = 8;
 
-// Device pixels to a font pixel for a room of `width` x `height` device pixels: the largest whole
-// number that fits. Where the screen is to span the room's width (a phone held upright), a
-// fraction, unless the whole number is near it; and a fraction where not even one fits.
-export function chooseScale(width, height, spanWidth) {
-  const fit = Math.min(width / screen_width, height / screen_height);
-  const whole = Math.floor(fit);
-  if (whole >= 1 && (!spanWidth || whole >= 0.9 * fit)) return whole;
-  return fit;
+// The largest scale (device pixels to a font pixel) at which `length` font pixels of text and
+// the border on both sides fit into `room` device pixels.
+function fit(room, length, ratio) {
+  const scale = room / (length + 2 * border_font);
+  return border_font * scale >= border_css * ratio ? scale : Math.max(0, room - 2 * border_css * ratio) / length;
 }
 
-// Where the screen, its text and each text row go. Each row's top is a whole pixel, so every row
-// is drawn alike wherever it is drawn from.
-export function screenLayout(width, height, scale) {
-  const box = { width: Math.round(screen_width * scale), height: Math.round(screen_height * scale) };
+// `count` + 1 whole edges from 0 to `length`, as evenly spaced as whole pixels allow.
+const edges = (count, length) => Array.from({ length: count + 1 }, (_, i) => Math.round((i * length) / count));
+
+// The text, its cells and the screen around it for a room of `width` x `height` device pixels at
+// `ratio` device pixels a CSS pixel. The text is as large as fits with its border; the screen is
+// 4:3 as far as the room allows. Cells start on whole pixels, so a cell's size alternates by one
+// pixel at a fractional scale, as in a terminal emulator.
+export function screenLayout(width, height, ratio) {
+  const scale = Math.min(fit(width, text_width, ratio), fit(height, text_height, ratio));
+  const text = { width: Math.round(text_width * scale), height: Math.round(text_height * scale) };
+  const border = Math.round(Math.max(border_font * scale, border_css * ratio));
+  const boxWidth = Math.min(width, text.width + 2 * border);
+  const box = { width: boxWidth, height: Math.min(height, Math.max(text.height + 2 * border, Math.round((boxWidth * 3) / 4))) };
   box.x = Math.floor((width - box.width) / 2);
   box.y = Math.floor((height - box.height) / 2);
-  const x = box.x + Math.round(border_x * scale);
-  const top = box.y + Math.round(border_y * scale);
-  const rowTops = Array.from({ length: rows + 1 }, (_, r) => top + Math.round(r * cell_height * scale));
-  return { box, text: { x, y: top, width: Math.round(text_width * scale), height: rowTops[rows] - top }, rowTops };
+  text.x = box.x + Math.floor((box.width - text.width) / 2);
+  text.y = box.y + Math.floor((box.height - text.height) / 2);
+  return { scale, box, text, columnLefts: edges(columns, text.width), rowTops: edges(rows, text.height) };
 }

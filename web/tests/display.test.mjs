@@ -31,20 +31,23 @@ test('box lines join from end to end at every pixel ratio and on a phone', async
   }
 });
 
-test('glyphs are the PC font\'s own at scale 1 and 2, the box lines carried into the ninth dot', async () => {
+test('glyphs are the PC font\'s own at whole and fractional scales, the box lines carried into the ninth dot', async () => {
   const title = reference('kestrin', []).checkpoints[0];
   const cells = [[8, 21], [8, 22], [8, 57], [10, 21], [10, 36], [12, 21], [17, 24], [17, 25]];
   const characters = cells.map(([row, column]) => [...title.rows[row - 1]][column - 1]);
   assert.deepEqual(characters, ['╔', '═', '╗', '║', 'K', '╚', 'D', 'o']);
-  for (const ratio of [1, 2]) {
-    const { page, context } = await openProgram(env, 'kestrin.html', { ...pictures, deviceScaleFactor: ratio });
+  // A room of 736 x 416 CSS pixels above the controls' 52 holds the text at one CSS pixel a font
+  // pixel with its border of 8.
+  const rooms = [[1, 1, { width: 736, height: 468 }], [2, 2, { width: 736, height: 468 }], [1.25, (1.25 * 1024) / 736, { width: 1024, height: 768 }]];
+  for (const [ratio, scale, viewport] of rooms) {
+    const { page, context } = await openProgram(env, 'kestrin.html', { ...pictures, viewport, deviceScaleFactor: ratio });
     const glyphs = await referenceGlyphs(page, characters);
     const s = await shot(page);
-    assert.equal(s.scale, ratio);
+    assert.ok(Math.abs(s.scale - scale) < 0.01, `scale ${s.scale}, want ${scale}`);
     cells.forEach(([row, column], i) => {
       const fg = cga[parseInt(title.fg[row - 1][column - 1], 16)];
       const bg = cga[parseInt(title.bg[row - 1][column - 1], 16)];
-      assert.deepEqual(glyphProblems(s, row, column, glyphs[i], fg, bg), [], `${characters[i]} at scale ${ratio}`);
+      assert.deepEqual(glyphProblems(s, row, column, glyphs[i], fg, bg), [], `${characters[i]} at scale ${s.scale}`);
     });
     await context.close();
   }
@@ -94,4 +97,33 @@ test('the cursor blinks in its cell, and stays lit where motion is to be reduced
   }
   await blinking.context.close();
   await steady.context.close();
+});
+
+test('the cursor leaves nothing lit in the cell it moved from, blinking or steady', async () => {
+  // After an answer the cursor waits at "Press <SPACE>"; Space moves it back to the next
+  // question's prompt and leaves that cell as it was, so only the cursor's own painting clears it.
+  const keys = ['N', 'A', 'Space'];
+  const want = reference('brelmont', keys);
+  const [before, after] = [want.checkpoints[2], want.checkpoints[3]];
+  const from = before.cursor;
+  const cell = (page) => page.glyphs[from.row - 1].substr(2 * (from.column - 1), 2) + page.bg[from.row - 1][from.column - 1];
+  assert.ok(from.visible && after.cursor.visible);
+  assert.notDeepEqual([from.row, from.column], [after.cursor.row, after.cursor.column]);
+  assert.equal(cell(before), cell(after));
+  const font = await fontRows();
+  const glyph = parseInt(cell(after).slice(0, 2), 16);
+  assert.equal((font[glyph * 16 + 13] >> 4) & 1, 0, 'the cell is dark where the cursor shows');
+  assert.equal(after.bg[from.row - 1][from.column - 1], '0');
+  for (const reducedMotion of ['reduce', 'no-preference']) {
+    const { page, context } = await openProgram(env, 'brelmont.html', { ...pictures, reducedMotion });
+    for (const key of keys.slice(0, -1)) await press(page, key);
+    await page.waitForFunction(cursorIs, { ...from, want: true }, { timeout: 10000 });
+    await press(page, keys.at(-1));
+    // Through two blinks of the cursor in its new cell.
+    for (const lit of reducedMotion === 'reduce' ? [true] : [false, true, false, true]) {
+      await page.waitForFunction(cursorIs, { ...after.cursor, want: lit }, { timeout: 10000 });
+      assert.equal(await page.evaluate(cursorIs, { ...from, want: false }), true, `${reducedMotion}: the old cell is lit`);
+    }
+    await context.close();
+  }
 });

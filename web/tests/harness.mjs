@@ -180,6 +180,12 @@ export async function pixelDifferences(page, want, { mono = false } = {}) {
     const context = canvas.getContext('2d');
     const data = context.getImageData(x0, y0, w, h).data;
     const hex = (d, i) => '#' + [0, 1, 2].map((j) => d[i + j].toString(16).padStart(2, '0')).join('');
+    // Cells start on the whole pixels nearest their place; the device pixel at the centre of a
+    // font pixel within its cell.
+    const centre = (cell, at, cells, size, length) => {
+      const start = Math.round((cell * length) / cells);
+      return start + Math.floor(((at + 0.5) * (Math.round(((cell + 1) * length) / cells) - start)) / size);
+    };
     const out = [];
     const ring = hex(context.getImageData(x0 + (w >> 1), y0 - 2, 1, 1).data, 0);
     if (ring !== border) out.push(`border ${ring}, want ${border}`);
@@ -190,9 +196,9 @@ export async function pixelDifferences(page, want, { mono = false } = {}) {
         const lit = cursor.visible && cursor.row === row + 1 && cursor.column === column + 1;
         check: for (let line = 0; line < 16; ++line) {
           const bits = lit && (line === 13 || line === 14) ? 0x1ff : font[glyph * 16 + line];
-          const y = Math.floor(((row * 16 + line + 0.5) * h) / 400);
+          const y = centre(row, line, 25, 16, h);
           for (let dot = 0; dot < 9; ++dot) {
-            const x = Math.floor(((column * 9 + dot + 0.5) * w) / 720);
+            const x = centre(column, dot, 80, 9, w);
             const got = hex(data, 4 * (y * w + x));
             const colour = cga[(bits >> dot) & 1 ? fg : bg];
             if (got !== colour) {

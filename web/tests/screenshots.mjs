@@ -16,6 +16,9 @@ export const boxes = [
   { program: 'kestrin', keys: [], colour: '#ffff55', box: { top: 8, left: 21, bottom: 12, right: 57 } },
 ];
 
+// `count` + 1 whole edges from 0 to `length`, each the nearest to its even place.
+const edges = (count, length) => Array.from({ length: count + 1 }, (_, i) => Math.round((i * length) / count));
+
 // Whether the page is at `ratio` and its canvas has as many pixels as the device shows for it,
 // give or take the rounding of a fraction; runs in the page.
 export function sizedTo(ratio) {
@@ -33,10 +36,14 @@ export async function shot(page) {
     return [r.left, r.top, r.width, r.height, devicePixelRatio];
   });
   const area = { x: Math.round(x * ratio), y: Math.round(y * ratio), width: Math.round(width * ratio), height: Math.round(height * ratio) };
-  // The device pixel at the centre of a font pixel.
-  const xOf = (column, dot) => area.x + Math.floor((((column - 1) * cell.width + dot + 0.5) * area.width) / (80 * cell.width));
-  const yOf = (row, line) => area.y + Math.floor((((row - 1) * cell.height + line + 0.5) * area.height) / (25 * cell.height));
-  return { image, area, scale: area.height / (25 * cell.height), xOf, yOf, pixel: (row, column, dot, line) => image.at(xOf(column, dot), yOf(row, line)) };
+  // Cells start on the whole pixels nearest their place, as a terminal emulator's do.
+  const columnLefts = edges(80, area.width).map((x) => area.x + x);
+  const rowTops = edges(25, area.height).map((y) => area.y + y);
+  // The device pixel at the centre of a font pixel within its cell.
+  const xOf = (column, dot) => columnLefts[column - 1] + Math.floor(((dot + 0.5) * (columnLefts[column] - columnLefts[column - 1])) / cell.width);
+  const yOf = (row, line) => rowTops[row - 1] + Math.floor(((line + 0.5) * (rowTops[row] - rowTops[row - 1])) / cell.height);
+  return { image, area, ratio, columnLefts, rowTops, scale: area.height / (25 * cell.height), xOf, yOf,
+           pixel: (row, column, dot, line) => image.at(xOf(column, dot), yOf(row, line)) };
 }
 
 // The colours in a cell, each with how many font pixels show it.
@@ -93,6 +100,33 @@ export function boxLineProblems(s, colour, { top, left, bottom, right }) {
   return problems;
 }
 
+// Whether each side of a box in `colour` from cell (top, left) to (bottom, right) is joined from
+// corner to corner: some device pixel line along it, within its cells, in `colour` throughout.
+// For cells smaller than the font, where a double line may show as one.
+export function boxJoinProblems(s, colour, { top, left, bottom, right }) {
+  const { image, columnLefts, rowTops, xOf, yOf } = s;
+  const whole = (from, to, at) => {
+    for (let i = from; i <= to; ++i) if (at(i) !== colour) return false;
+    return true;
+  };
+  // As far as boxLineProblems follows the lines.
+  const across = (y) => whole(xOf(left, 6), xOf(right, 2), (x) => image.at(x, y));
+  const down = (x) => whole(yOf(top, 8), yOf(bottom, 4), (y) => image.at(x, y));
+  const sides = [
+    [`row ${top}`, rowTops[top - 1], rowTops[top] - 1, across],
+    [`row ${bottom}`, rowTops[bottom - 1], rowTops[bottom] - 1, across],
+    [`column ${left}`, columnLefts[left - 1], columnLefts[left] - 1, down],
+    [`column ${right}`, columnLefts[right - 1], columnLefts[right] - 1, down],
+  ];
+  const problems = [];
+  for (const [name, from, to, joined] of sides) {
+    let found = false;
+    for (let at = from; at <= to && !found; ++at) found = joined(at);
+    if (!found) problems.push(`${name}: no line joined from corner to corner`);
+  }
+  return problems;
+}
+
 // Each character's glyph in the PC font as the browser itself draws the TrueType font at its
 // own size: 16 rows of 9 bits, bit 0 leftmost. `page` is any page of a Chromium browser.
 export function referenceGlyphs(page, characters) {
@@ -121,18 +155,17 @@ export function referenceGlyphs(page, characters) {
   }, { font, characters });
 }
 
-// A cell against a glyph at a whole scale: every device pixel of every font pixel.
+// A cell against a glyph: every device pixel of the cell, each showing the font pixel nearest
+// its centre.
 export function glyphProblems(s, row, column, glyph, fg, bg) {
-  const { image, area } = s;
-  const scale = Math.round(s.scale);
-  for (let line = 0; line < cell.height; ++line)
-    for (let dot = 0; dot < cell.width; ++dot)
-      for (let dy = 0; dy < scale; ++dy)
-        for (let dx = 0; dx < scale; ++dx) {
-          const x = area.x + ((column - 1) * cell.width + dot) * scale + dx;
-          const y = area.y + ((row - 1) * cell.height + line) * scale + dy;
-          const want = (glyph[line] >> dot) & 1 ? fg : bg;
-          if (image.at(x, y) !== want) return [`row ${row} column ${column}, dot ${dot} line ${line}: ${image.at(x, y)}, want ${want}`];
-        }
+  const { image, columnLefts, rowTops } = s;
+  const [left, right, top, bottom] = [columnLefts[column - 1], columnLefts[column], rowTops[row - 1], rowTops[row]];
+  for (let y = top; y < bottom; ++y)
+    for (let x = left; x < right; ++x) {
+      const line = Math.floor(((y - top + 0.5) * cell.height) / (bottom - top));
+      const dot = Math.floor(((x - left + 0.5) * cell.width) / (right - left));
+      const want = (glyph[line] >> dot) & 1 ? fg : bg;
+      if (image.at(x, y) !== want) return [`row ${row} column ${column}, dot ${dot} line ${line} at ${x},${y}: ${image.at(x, y)}, want ${want}`];
+    }
   return [];
 }

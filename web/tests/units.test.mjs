@@ -1,10 +1,10 @@
 // The page's pure parts, without a browser: the bytes each key sends, what the live region says,
-// and the scale the screen is drawn at.
+// and where the screen and its cells go in a room.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { inputBytes, keyBytes } from '../keys.js';
 import { announcement, refused } from '../page_text.js';
-import { chooseScale, screenLayout } from '../screen_layout.js';
+import { screenLayout } from '../screen_layout.js';
 
 // The bytes xterm sends for each key (the decoder's input on a terminal).
 test('keys are the bytes a terminal sends, and the combinations the programs do not use stay with the browser', () => {
@@ -60,27 +60,33 @@ test('the live region says what the keys changed, in reading order, or that a ke
   for (const [name, before, after, options, want] of cases) assert.deepEqual(announcement(before, after, options), want, name);
 });
 
-test('the screen is scaled by whole device pixels where it fits, by a fraction only to span a phone or to fit at all', () => {
-  // Room in device pixels, whether the screen spans the width, the scale: the screen is
-  // 736 x 552 font pixels with its border.
+test('the text takes the largest size the room allows with its border, on cells of whole pixels', () => {
+  // Room in device pixels and its pixel ratio; the scale, the text's and the screen's rectangles.
+  // The text is 720 x 400 font pixels; its border is 8 font pixels, and at least 8 CSS pixels.
   const cases = [
-    [1024, 716, false, 1], [1280, 895, false, 1], [1536, 1074, false, 1], [2048, 1432, false, 2],
-    [2688, 1880, false, 3], [3072, 2148, false, 3], [1472, 1104, false, 2], [1471, 1104, false, 1],
-    [780, 585, true, 1], [1170, 878, true, 1170 / 736], [1024, 768, true, 1024 / 736], [2000, 1500, true, 2000 / 736],
-    [1536, 1152, true, 2], [600, 450, false, 600 / 736], [600, 450, true, 600 / 736],
+    [736, 416, 1, 1, { x: 8, y: 8, width: 720, height: 400 }, { x: 0, y: 0, width: 736, height: 416 }],
+    [1472, 832, 2, 2, { x: 16, y: 16, width: 1440, height: 800 }, { x: 0, y: 0, width: 1472, height: 832 }],
+    // A wide room: the height binds, and the screen is as wide as its text and border.
+    [1920, 988, 1, 988 / 416, { x: 105, y: 19, width: 1710, height: 950 }, { x: 86, y: 0, width: 1748, height: 988 }],
+    // A phone held upright: the width binds, the border is 8 CSS pixels, the screen 4:3.
+    [1170, 877, 3, 1122 / 720, { x: 24, y: 127, width: 1122, height: 623 }, { x: 0, y: 0, width: 1170, height: 877 }],
+    // Less room than the font: the border keeps its CSS pixels.
+    [320, 103, 1, 87 / 400, { x: 81, y: 8, width: 157, height: 87 }, { x: 73, y: 0, width: 173, height: 103 }],
   ];
-  for (const [width, height, span, want] of cases)
-    assert.ok(Math.abs(chooseScale(width, height, span) - want) < 1e-9, `${width} x ${height}${span ? ' spanned' : ''}: ${chooseScale(width, height, span)}, want ${want}`);
-
-  // At scale 2 in 2048 x 1432: the screen centred, the text 16 font pixels in, rows of 32.
-  const layout = screenLayout(2048, 1432, 2);
-  assert.deepEqual(layout.box, { width: 1472, height: 1104, x: 288, y: 164 });
-  assert.deepEqual(layout.text, { x: 304, y: 316, width: 1440, height: 800 });
-  assert.deepEqual([layout.rowTops[0], layout.rowTops[1], layout.rowTops[25]], [316, 348, 1116]);
-  // At a fraction every row still starts on a whole pixel, and the rows tile the text.
-  const phone = screenLayout(1170, 878, 1170 / 736);
-  for (let r = 0; r < 25; ++r) {
-    assert.ok(Number.isInteger(phone.rowTops[r]));
-    assert.ok([25, 26].includes(phone.rowTops[r + 1] - phone.rowTops[r]), `row ${r + 1}`);
+  for (const [width, height, ratio, scale, text, box] of cases) {
+    const layout = screenLayout(width, height, ratio);
+    const name = `${width} x ${height} at ${ratio}`;
+    assert.ok(Math.abs(layout.scale - scale) < 1e-9, `${name}: scale ${layout.scale}, want ${scale}`);
+    assert.deepEqual(layout.text, text, name);
+    assert.deepEqual(layout.box, box, name);
+    // The cells tile the text, each within a pixel of its share.
+    for (const [edges, count, length] of [[layout.columnLefts, 80, text.width], [layout.rowTops, 25, text.height]]) {
+      assert.equal(edges[0], 0, name);
+      assert.equal(edges[count], length, name);
+      for (let i = 0; i < count; ++i) {
+        assert.ok(Number.isInteger(edges[i + 1]), name);
+        assert.ok(Math.abs(edges[i + 1] - edges[i] - length / count) < 1, `${name}: cell ${i + 1} is ${edges[i + 1] - edges[i]}`);
+      }
+    }
   }
 });
