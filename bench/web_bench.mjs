@@ -3,7 +3,8 @@
 // runs its script, and one from a script in the page): page weight gzipped, navigation to the
 // first complete title frame (in the page's text, and painted), key to frame, and the work done
 // while a program waits for a key.
-//   node bench/web_bench.mjs [SITE] [--runs N] [--idle-runs N]   (SITE defaults to build-web/site)
+//   node bench/web_bench.mjs [SITE] [--runs N] [--idle-runs N] [--window WxH]
+// (SITE defaults to build-web/site, the window to 1024x768)
 import { readFile } from 'node:fs/promises';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
@@ -19,6 +20,8 @@ const option = (name, fallback) => {
 };
 const runs = option('--runs', 10);
 const idleRuns = option('--idle-runs', 2);
+// The window the pages open in: the display fills it, so a larger one paints more pixels.
+const [width, height] = (args.includes('--window') ? args.splice(args.indexOf('--window'), 2)[1] : '1024x768').split('x').map(Number);
 const site = args[0] ?? 'build-web/site';
 const display_frame_ms = 1000 / 60;
 const idle_seconds = 5;
@@ -84,7 +87,7 @@ for (let run = 0; run < runs; ++run) {
   for (const [index, p] of pages.entries()) {
     const result = results[index];
     const browser = await launch();
-    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    const context = await browser.newContext({ viewport: { width, height } });
     const page = await context.newPage();
     const files = new Set();
     page.on('request', (r) => files.add(new URL(r.url()).pathname));
