@@ -39,50 +39,66 @@ export function createHost(doc, location, startAgain) {
   const ending = createEnding($('ending'), $('start-again'), $('return-refused'), location);
   const kept = $('kept');
 
-  // Keys go back to the page after any control, or to "Start again" once the program has ended.
-  const focusPage = () => (kept.hidden ? screen : $('start-again')).focus({ preventScroll: true });
-  $('controls').addEventListener('click', (event) => {
-    if (event.target.closest('button, a')) focusPage();
-  });
-  // A tap on the screen brings up the on-screen keyboard; a click gives the page the keys. The
-  // focus is set at the click, after the browser has given it to what was pressed.
+  // Keys go back to the text input after a click anywhere, or to "Start again" once the program
+  // has ended. The input asks for a phone's own keyboard only when the screen is tapped; the
+  // keypad and the rest of the page leave it down.
+  const focusPage = () => {
+    if (!kept.hidden) $('start-again').focus({ preventScroll: true });
+    else if (!input.hidden) input.focus({ preventScroll: true });
+  };
   let pointer = 'mouse';
-  $('frame').addEventListener('pointerdown', (event) => { pointer = event.pointerType; });
-  $('frame').addEventListener('click', () => {
-    if (!kept.hidden) return;
-    if (pointer === 'mouse') focusPage();
-    else input.focus({ preventScroll: true });
+  doc.addEventListener('pointerdown', (event) => { pointer = event.pointerType; });
+  doc.addEventListener('click', (event) => {
+    if (!kept.hidden && event.target.closest('#kept')) return;
+    const keyboard = pointer !== 'mouse' && Boolean(event.target.closest('#frame'));
+    input.inputMode = keyboard ? 'text' : 'none';
+    if (keyboard) input.blur();
+    focusPage();
   });
+  // A control that hides itself, or the ending that hid the screen, leaves the focus nowhere.
+  const focusIfLost = () => {
+    if ([doc.body, null].includes(doc.activeElement)) focusPage();
+  };
 
   let typed = '';
   let wake = null;
   // Counts the program's waits, so a late settling cannot mark a newer wait idle.
   let waits = 0;
-  // Since the program last waited for a key: keys typed, a frame that changed, a beep.
-  let since = { keyed: false, shown: false, bell: false };
+  // Since the program last waited for a key: keys typed; since the last key, a frame that
+  // changed and whether a change was said.
+  let since = { keyed: false, shown: false, said: false };
   let promptRow = 1;
-  let shownOnce = false;
+  // The first frame's painting, after which the text input is there to take the focus.
+  let revealed = null;
+  // A change is said once the program stops to show it, all its frames of one task at once.
+  let drawnBell = null;
+  function sayDrawn() {
+    if (pageText.drawn(drawnBell)) since.said = true;
+    drawnBell = null;
+  }
 
   function type(text) {
     sound.start();
     typed += text;
-    since.keyed = true;
+    since = { keyed: true, shown: false, said: false };
     screen.setAttribute('aria-busy', 'true');
     if (wake) wake();
   }
-  attachKeyboard(doc, screen, input, type);
+  attachKeyboard(doc, input, type);
   createKeypad($('keypad'), program, (bytes) => {
     type(bytes);
     focusPage();
   });
   doc.addEventListener('keydown', () => sound.start(), { capture: true });
 
-  // The program waits for a key with nothing typed ahead: the page says what changed.
+  // The program waits for a key with nothing typed ahead: keys that drew nothing said are
+  // answered, and the focus is back in the input.
   function settle() {
-    pageText.settle({ ...since, promptRow });
+    if (since.keyed && !since.said) pageText.settled({ shown: since.shown, promptRow });
     // From the first answer to the end, leaving asks first.
     if (since.keyed && since.shown) window.addEventListener('beforeunload', askBeforeLeaving);
-    since = { keyed: false, shown: false, bell: false };
+    since = { keyed: false, shown: false, said: false };
+    focusIfLost();
     screen.setAttribute('aria-busy', 'false');
   }
 
@@ -90,19 +106,20 @@ export function createHost(doc, location, startAgain) {
     monochrome: new URLSearchParams(location.search).has('mono'),
     show(frame, bell) {
       since.shown = display.show(frame) || since.shown;
-      since.bell ||= bell;
       pageText.update(frame.text);
+      report.screen(frame.text);
       promptRow = frame.cursor.row;
-      // Once the first frame is painted, in a task of its own: the text input for a phone's
-      // keyboard, whose styling as a form control would hold up that frame by milliseconds, and
-      // the audio, which can take a tenth of a second to open.
-      if (!shownOnce) {
-        requestAnimationFrame(() => setTimeout(() => {
-          input.hidden = false;
-          sound.prepare();
-        }));
-      }
-      shownOnce = true;
+      if (drawnBell === null) queueMicrotask(sayDrawn);
+      drawnBell ||= bell;
+      // Once the first frame is painted, in a task of its own: the text input, whose styling as
+      // a form control would hold up that frame by milliseconds, and the audio, which can take a
+      // tenth of a second to open.
+      revealed ??= new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => {
+        input.hidden = false;
+        focusIfLost();
+        sound.prepare();
+        resolve();
+      })));
       if (bell) sound.bell();
     },
     takeInput() {
@@ -113,7 +130,7 @@ export function createHost(doc, location, startAgain) {
     waitForInput(milliseconds) {
       const wait = ++waits;
       if (milliseconds < 0 && !typed) {
-        queueMicrotask(() => {
+        (revealed ?? Promise.resolve()).then(() => {
           if (wait === waits && !typed) settle();
         });
       }
@@ -135,6 +152,7 @@ export function createHost(doc, location, startAgain) {
     async ending(keptText) {
       window.removeEventListener('beforeunload', askBeforeLeaving);
       $('kept-text').textContent = keptText;
+      report.screen(keptText);
       for (const element of [screen, $('page-text'), $('display')]) element.hidden = true;
       kept.hidden = false;
       pageText.say([`${program} has ended.`]);
@@ -145,7 +163,7 @@ export function createHost(doc, location, startAgain) {
       report.hide();
       display.reset();
       pageText.clear();
-      since = { keyed: false, shown: false, bell: false };
+      since = { keyed: false, shown: false, said: false };
       focusPage();
       screen.setAttribute('aria-busy', 'true');
       startAgain();

@@ -31,9 +31,10 @@ export function inputBytes(event) {
   }
 }
 
-// Keys go to `type` while the page has the focus: the screen, its text input, or nothing at all.
-export function attachKeyboard(doc, screen, input, type) {
-  const onPage = () => [screen, input, doc.body, null].includes(doc.activeElement);
+// Keys go to `type` while the page has the focus: its text input, or nothing at all. The input
+// stays empty.
+export function attachKeyboard(doc, input, type) {
+  const onPage = () => [input, doc.body, null].includes(doc.activeElement);
   doc.addEventListener('keydown', (event) => {
     if (!onPage()) return;
     const bytes = keyBytes(event);

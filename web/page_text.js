@@ -1,25 +1,47 @@
 // The page as text in the document, one line a row, for screen readers; and a polite live region
-// that says, each time the program waits for a key, what the keys before changed.
+// that says each change once, as it is drawn, in one text.
 
 // Box drawing, block and shading glyphs draw; they say nothing.
 const drawing = /[\u2500-\u259f]+/g;
 const speakable = (row) => row.replace(drawing, ' ').replace(/\s+/g, ' ').trim();
 export const refused = 'Refused.';
 
-// What to say once the program waits again, as lines. After keys: the rows from the first that
-// changed down to the last that changed or the prompt's, whichever is lower, in reading order,
-// so that a new item comes with the answers it offers; where only colours or the cursor
-// changed, the prompt's row. Keys that changed nothing on the display (`shown` false), or that
-// were answered with a beep, are refused. With no key before (a program's first page), the
-// whole page.
-export function announcement(before, after, { keyed, shown, bell, promptRow }) {
-  const lines = (first, last) => after.slice(first, last + 1).map(speakable).filter((line) => line);
-  if (!keyed) return lines(0, after.length - 1);
+// The rows' words as lines, empty rows left out. A row that begins in lower case below a row
+// that does not end a sentence, empty rows between them or not, carries on that sentence.
+export function spokenLines(rows) {
+  const out = [];
+  for (const line of rows.map(speakable).filter((l) => l)) {
+    if (out.length && /^[a-z]/.test(line) && !/[.?!:)>]$/.test(out.at(-1))) out[out.length - 1] += ` ${line}`;
+    else out.push(line);
+  }
+  return out;
+}
+
+// What to say as a frame is drawn, against the rows last said: the rows that changed, in the
+// screen's order, a wrapped sentence joined when both its rows changed. A beep says that a key
+// was refused. Null when there is nothing to say: a frame that only blanked rows says nothing yet.
+export function drawnAnnouncement(said, rows, bell) {
+  const changed = [];
+  rows.forEach((row, i) => {
+    if (row !== said[i]) changed.push(i);
+  });
+  const runs = [];
+  for (const i of changed) {
+    if (runs.length && runs.at(-1).at(-1) === i - 1) runs.at(-1).push(i);
+    else runs.push([i]);
+  }
+  const text = runs.flatMap((run) => spokenLines(run.map((i) => rows[i])));
+  if (bell) return [refused, ...text];
+  return text.length ? text : null;
+}
+
+// What to say when the program waits for a key after keys that drew nothing worth saying: the
+// key was refused where the screen stayed as it was; the page down to the prompt where text was
+// only taken away (a question withdrawn, say); the prompt's row where only colours changed.
+export function settledAnnouncement(said, rows, { shown, promptRow }) {
   if (!shown) return [refused];
-  const changed = after.flatMap((row, i) => (row !== before[i] ? [i] : []));
-  const said = changed.length ? lines(changed[0], Math.max(changed.at(-1), promptRow - 1))
-                              : lines(promptRow - 1, promptRow - 1);
-  return bell ? [refused, ...said] : said;
+  if (rows.some((row, i) => row !== said[i])) return spokenLines(rows.slice(0, promptRow));
+  return spokenLines([rows[promptRow - 1] ?? '']);
 }
 
 export function createPageText(container, live, rowCount) {
@@ -46,12 +68,25 @@ export function createPageText(container, live, rowCount) {
     else line.removeAttribute('aria-hidden');
   }
 
+  // Once a screen reader's caret reads the page's rows, the last announcement would only read
+  // the same lines a second time. The caret as it stood when the text was said is where the
+  // rows' own changes left it, and no reading.
+  const doc = container.ownerDocument;
+  const caret = () => {
+    const selection = doc.getSelection();
+    return selection ? [selection.anchorNode, selection.anchorOffset] : [null, 0];
+  };
+  let caretWhenSaid = caret();
+  doc.addEventListener('selectionchange', () => {
+    const [node, offset] = caret();
+    if (!container.contains(node) || (node === caretWhenSaid[0] && offset === caretWhenSaid[1])) return;
+    live.textContent = '';
+  });
+
+  // One text node, so that the change is one event and read in its own order.
   function say(text) {
-    live.replaceChildren(...text.map((line) => {
-      const p = document.createElement('p');
-      p.textContent = line;
-      return p;
-    }));
+    live.textContent = text.join('\n');
+    caretWhenSaid = caret();
   }
 
   return {
@@ -63,15 +98,24 @@ export function createPageText(container, live, rowCount) {
       });
       rows = now;
     },
-    // The program waits for a key; see `announcement` for the options.
-    settle(options) {
-      say(announcement(said, rows, options));
+    // The frame is drawn; true if that was said.
+    drawn(bell) {
+      const text = drawnAnnouncement(said, rows, bell);
+      if (!text) return false;
+      say(text);
+      said = rows;
+      return true;
+    },
+    // The program waits for a key, and nothing was said since the keys before it.
+    settled(options) {
+      say(settledAnnouncement(said, rows, options));
       said = rows;
     },
     say,
     clear() {
       rows = Array(rowCount).fill('');
       said = rows;
+      live.textContent = '';
       lines.forEach((line) => render(line, ''));
     },
   };

@@ -62,7 +62,6 @@ test('kestrin quit part-way keeps its last activity, without the prompts answere
   assert.match(want.kept, /^2\. [^]*\(4\) LIKE VERY MUCH/);
   assert.doesNotMatch(want.kept, /quit now|PRESS SPACE/);
   assert.ok(await page.getByRole('button', { name: 'Start again' }).isVisible());
-  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#announcement p')].map((p) => p.textContent)),
-                   ['kestrin has ended.']);
+  assert.equal(await page.textContent('#announcement'), 'kestrin has ended.');
   await context.close();
 });

@@ -29,7 +29,7 @@ test('the title box and prompt in their colours', async () => {
     assert.deepEqual(coloursOf(image, row, column), [cga[1], cga[14]].sort(), `row ${row} column ${column}`);
   assert.deepEqual(coloursOf(image, 10, 31), [cga[1]], 'the box is blue inside');
   assert.deepEqual(coloursOf(image, 17, 24), [cga[0], cga[12]].sort());
-  assert.equal(await page.evaluate(() => document.activeElement?.id), 'screen', 'the page has the focus');
+  assert.equal(await page.evaluate(() => document.activeElement?.id), 'typing', 'the text input has the focus');
   await context.close();
 });
 
@@ -57,10 +57,17 @@ test('a whole run equals the native program page for page; the report saved and 
   assert.match(reports[1], /other females/);
 
   await page.getByRole('button', { name: 'Start again' }).waitFor();
-  const [download] = await Promise.all([page.waitForEvent('download'),
-                                        page.getByRole('button', { name: 'Save report' }).click()]);
-  assert.equal(download.suggestedFilename(), 'report.txt');
-  assert.equal(await readFile(await download.path(), 'utf8'), reports[1]);
+  // Save is a button that Space and Enter press; the file has plain line ends and no form feed,
+  // where the printer's stream has CR LF and a form feed.
+  assert.match(reports[1], /\r\n\f$/);
+  const plain = reports[1].replace(/\r\n/g, '\n').replace(/\f/g, '');
+  for (const key of ['Space', 'Enter']) {
+    await page.focus('#save-report');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press(key)]);
+    assert.equal(download.suggestedFilename(), 'report.txt');
+    assert.equal(await readFile(await download.path(), 'utf8'), plain, `saved by ${key}`);
+  }
+  assert.equal(await page.evaluate(() => document.getElementById('save-report').tagName), 'BUTTON');
 
   // Printing shows the report alone, line for line, dark on light with the backgrounds printed
   // too (as a screenshot paints them), within the width of A4 and of Letter less 15 mm margins.

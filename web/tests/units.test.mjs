@@ -1,9 +1,10 @@
 // The page's pure parts, without a browser: the bytes each key sends, what the live region says,
-// and where the screen and its cells go in a room.
+// the report as saved and printed, and where the screen and its cells go in a room.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { inputBytes, keyBytes } from '../keys.js';
-import { announcement, refused } from '../page_text.js';
+import { drawnAnnouncement, refused, settledAnnouncement, spokenLines } from '../page_text.js';
+import { plainText, screenPrint } from '../report.js';
 import { screenLayout } from '../screen_layout.js';
 
 // The bytes xterm sends for each key (the decoder's input on a terminal).
@@ -41,23 +42,56 @@ test('a soft keyboard types through input events, composed text once', () => {
 
 const page = (rows) => Array.from({ length: 25 }, (_, i) => (rows[i] ?? '').padEnd(80));
 
-test('the live region says what the keys changed, in reading order, or that a key was refused', () => {
+test('the live region says the rows that changed against those last said, in the screen\'s order, as they are drawn', () => {
   const item1 = page({ 0: '1. Plan experiments', 5: '  (1) DISLIKE', 6: '  (2) LIKE', 10: '  ENTER YOUR RESPONSE:' });
   const item2 = page({ 0: '2. Build a bridge', 5: '  (1) DISLIKE', 6: '  (2) LIKE', 10: '  ENTER YOUR RESPONSE:' });
+  const blanked = page({ 5: '  (1) DISLIKE', 6: '  (2) LIKE', 10: '  ENTER YOUR RESPONSE:' });
   const boxed = page({ 7: '  ╔════╗', 8: '  ║ Hi ║ ░▒▓ ', 9: '  ╚════╝', 16: '  Go on? (Y/N)' });
+  const question = page({ 8: 'A. Cyrus', 10: 'B. Amos', 19: 'Press <A> <B>  < >' });
+  const wrong = page({ 8: 'A. Cyrus', 10: 'B. Amos', 19: 'Press <A> <B>  <B>', 20: '   WRONG' });
+  const answered = page({ 8: 'A. CYRUS', 10: 'B. Amos', 19: 'Press <A> <B>  <B>', 20: '   WRONG', 21: 'The correct answer is: A' });
   const cases = [
-    ['a first page, whole, without its drawing', page([]), boxed, { keyed: false, shown: true, promptRow: 17 }, ['Hi', 'Go on? (Y/N)']],
-    ['a new item with the answers down to the prompt', item1, item2, { keyed: true, shown: true, promptRow: 11 },
-     ['2. Build a bridge', '(1) DISLIKE', '(2) LIKE', 'ENTER YOUR RESPONSE:']],
-    ['changes below the prompt end the reading', page({ 3: 'Press <A>', 5: 'old' }), page({ 3: 'Press <A> <A>', 4: 'WRONG', 5: 'The answer is: C' }),
-     { keyed: true, shown: true, promptRow: 4 }, ['Press <A> <A>', 'WRONG', 'The answer is: C']],
-    ['nothing shown', item1, item1, { keyed: true, shown: false, promptRow: 11 }, [refused]],
-    ['a beep where only colours changed', item1, item1, { keyed: true, shown: true, bell: true, promptRow: 11 }, [refused, 'ENTER YOUR RESPONSE:']],
-    ['a beep that cleared the entry', page({ 22: 'Enter choice: 99' }), page({ 22: 'Enter choice:' }),
-     { keyed: true, shown: true, bell: true, promptRow: 23 }, [refused, 'Enter choice:']],
-    ['only colours changed: the prompt', item1, item1, { keyed: true, shown: true, promptRow: 11 }, ['ENTER YOUR RESPONSE:']],
+    ['a first page, whole, without its drawing', page([]), boxed, false, ['Hi', 'Go on? (Y/N)']],
+    ['a new item: its activity, not the unchanged answers', item1, item2, false, ['2. Build a bridge']],
+    ['the answer taken away: nothing yet', item1, blanked, false, null],
+    ['the key and WRONG in the frame that shows them', question, wrong, false, ['Press <A> <B> <B>', 'WRONG']],
+    ['then only the right answer, from the top', wrong, answered, false, ['A. CYRUS', 'The correct answer is: A']],
+    ['a beep on an unchanged page', item1, item1, true, [refused]],
+    ['a beep that cleared the entry', page({ 22: 'Enter choice: 99' }), page({ 22: 'Enter choice:' }), true, [refused, 'Enter choice:']],
+    ['no change', item1, item1, false, null],
   ];
-  for (const [name, before, after, options, want] of cases) assert.deepEqual(announcement(before, after, options), want, name);
+  for (const [name, said, rows, bell, want] of cases) assert.deepEqual(drawnAnnouncement(said, rows, bell), want, name);
+});
+
+test('keys that drew nothing said are answered when the program waits: refused, the page again, or its prompt', () => {
+  const item = page({ 0: '2. Build a bridge', 5: '  (1) DISLIKE', 10: '  ENTER YOUR RESPONSE:', 20: '  Sure?' });
+  const quitting = page({ 0: '2. Build a bridge', 5: '  (1) DISLIKE', 10: '  ENTER YOUR RESPONSE:', 14: 'Quit now? <Y/N>' });
+  const cases = [
+    ['nothing shown', item, item, { shown: false, promptRow: 11 }, [refused]],
+    ['the quit question withdrawn: the page down to the prompt', quitting, page({ 0: '2. Build a bridge', 5: '  (1) DISLIKE', 10: '  ENTER YOUR RESPONSE:' }),
+     { shown: true, promptRow: 11 }, ['2. Build a bridge', '(1) DISLIKE', 'ENTER YOUR RESPONSE:']],
+    ['only colours changed: the prompt', item, item, { shown: true, promptRow: 11 }, ['ENTER YOUR RESPONSE:']],
+  ];
+  for (const [name, said, rows, options, want] of cases) assert.deepEqual(settledAnnouncement(said, rows, options), want, name);
+});
+
+test('a sentence wrapped over rows is one line; lines that stand apart stay apart', () => {
+  const cases = [
+    [['  This will help you define the kinds of work', 'you are interested in doing.', '', '  You will be given'],
+     ['This will help you define the kinds of work you are interested in doing.', 'You will be given']],
+    [['  This quiz may be copied and shared,', '', '  but never sold.'], ['This quiz may be copied and shared, but never sold.']],
+    [['  Feelings based', ' upon what you know.'], ['Feelings based upon what you know.']],
+    [['Read each one.', 'then answer'], ['Read each one.', 'then answer']],
+    [['  (1) DISLIKE VERY MUCH', '  (2) DISLIKE'], ['(1) DISLIKE VERY MUCH', '(2) DISLIKE']],
+    [['Do you want instructions? (Y/N)', 'yes'], ['Do you want instructions? (Y/N)', 'yes']],
+    [['║ Kestrin ║', '╚═══╝', '   '], ['Kestrin']],
+  ];
+  for (const [rows, want] of cases) assert.deepEqual(spokenLines(rows), want, JSON.stringify(rows));
+});
+
+test('a saved report has plain line ends and no form feed; a printed screen has no trailing blanks', () => {
+  assert.equal(plainText('PROFILE\r\n\r\n  Area 1  95%\r\n\f'), 'PROFILE\n\n  Area 1  95%\n');
+  assert.equal(screenPrint(['   Question #  1   ', '', '  A. Cyrus   ', '    ', ''].join('\n')), '   Question #  1\n\n  A. Cyrus\n');
 });
 
 test('the text takes the largest size the room allows with its border, on cells of whole pixels', () => {
