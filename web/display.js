@@ -95,11 +95,13 @@ export function createDisplay(canvas, placed, { reducedMotion }) {
     }
   }
 
-  // Rows `first` to `last` (from 0) of the text onto the canvas, pixel for pixel.
-  function drawRows(first, last) {
+  // Rows `first` to `last` (from 0) of the text onto the canvas, pixel for pixel, from column
+  // `left` to `right` (from 0): the fewer pixels put, the sooner they are shown.
+  function drawRows(first, last, left = 0, right = columns - 1) {
     if (!layout) return;
-    const { text, rowTops } = layout;
-    context.putImageData(image, text.x, text.y, 0, rowTops[first], text.width, rowTops[last + 1] - rowTops[first]);
+    const { text, rowTops, columnLefts } = layout;
+    context.putImageData(image, text.x, text.y, columnLefts[left], rowTops[first],
+                         columnLefts[right + 1] - columnLefts[left], rowTops[last + 1] - rowTops[first]);
   }
 
   // `cleared`: the canvas was just sized, and so is black, which need not be painted again.
@@ -179,7 +181,7 @@ export function createDisplay(canvas, placed, { reducedMotion }) {
     const at = cursorIndex(cursor);
     if (at < 0) return;
     paintCell(at);
-    drawRows(cursor.row - 1, cursor.row - 1);
+    drawRows(cursor.row - 1, cursor.row - 1, cursor.column - 1, cursor.column - 1);
   }
   function restartBlink() {
     clearInterval(blink);
@@ -210,18 +212,22 @@ export function createDisplay(canvas, placed, { reducedMotion }) {
     restartBlink();
     let first = rows;
     let last = -1;
+    let left = columns;
+    let right = -1;
     const paint = (i) => {
       paintCell(i);
       const row = Math.floor(i / columns);
       first = Math.min(first, row);
       last = Math.max(last, row);
+      left = Math.min(left, i % columns);
+      right = Math.max(right, i % columns);
     };
     for (let i = 0; i < columns * rows; ++i)
       if (cells[2 * i] !== before[2 * i] || cells[2 * i + 1] !== before[2 * i + 1]) paint(i);
     const changed = last >= 0 || newBorder || cursorBefore !== cursorAfter;
     for (const i of [cursorBefore, cursorAfter]) if (i >= 0) paint(i);
     if (newBorder) drawAll();
-    else if (last >= 0) drawRows(first, last);
+    else if (last >= 0) drawRows(first, last, left, right);
     return changed;
   }
 
