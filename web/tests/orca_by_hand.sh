@@ -33,7 +33,7 @@ session() {
         sleep 4
         profile=$(mktemp -d "$0.profile.XXXX")
         if [ "$1" = chromium ]; then
-            chromium --no-sandbox --force-renderer-accessibility --user-data-dir="$profile" --no-first-run \
+            chromium $( [ "$(id -u)" -eq 0 ] && echo --no-sandbox ) --force-renderer-accessibility --user-data-dir="$profile" --no-first-run \
                 --disable-sync --disable-background-networking --window-size=1200,900 about:blank & b=$!
         else
             firefox-esr --no-remote --new-instance --profile "$profile" -width 1200 -height 900 about:blank & b=$!
