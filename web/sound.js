@@ -32,9 +32,12 @@ export function createSound(muteButton) {
     return state;
   }
 
+  // Once for a context: its pending resume fails as it closes, after the timer that gave up on it.
   function giveUp(state) {
+    if (audio !== state) return;
     unplayable = true;
     clearTimeout(state.suspendTimer);
+    clearTimeout(state.resumeTimer);
     state.context.close();
     audio = null;
   }
