@@ -143,10 +143,9 @@ web_tests() {
     WEB_REFERENCE=build/bin/web_reference node --test --test-concurrency=2 web/tests/*.test.mjs
 }
 
-# Root's part of a run as an ordinary user: the packages those commands would ask for.
-install_all_packages() {
-    install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
-    command -v npm >/dev/null || install_missing nodejs npm
+# require_root COMMAND: the commands that install packages themselves are root's.
+require_root() {
+    [ "$(id -u)" -eq 0 ] || { echo "$0 $1 installs packages: run it as root" >&2; exit 1; }
 }
 
 case "${1:-}" in
@@ -194,11 +193,13 @@ bench)
     node bench/web_rooms.mjs build-web/site
     ;;
 packages)
-    [ "$(id -u)" -eq 0 ] || { echo "$0 packages installs packages: run it as root" >&2; exit 1; }
-    install_all_packages
+    # Root's part of a run as an ordinary user: the packages those commands would ask for.
+    require_root packages
+    install_missing "${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    command -v npm >/dev/null || install_missing nodejs npm
     ;;
 install-check)
-    [ "$(id -u)" -eq 0 ] || { echo "$0 install-check installs packages: run it as root" >&2; exit 1; }
+    require_root install-check
     debs=(build/kestrin_*.deb build/brelmont_*.deb)
     [ -f "${debs[0]}" ] && [ -f "${debs[1]}" ] || { echo "no packages in build/: run $0 test first" >&2; exit 1; }
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${debs[@]/#/./}" >/dev/null

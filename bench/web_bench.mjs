@@ -9,19 +9,14 @@ import { readFile } from 'node:fs/promises';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
-import { findChromium } from '../web/tests/harness.mjs';
+import { launchChromium, median, takeOption } from './web_bench_shared.mjs';
 import { serveBenchSite } from './web_bench_site.mjs';
 
 const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? Number(args.splice(at, 2)[1]) : fallback;
-};
-const runs = option('--runs', 10);
-const idleRuns = option('--idle-runs', 2);
+const runs = takeOption(args, '--runs', 10);
+const idleRuns = takeOption(args, '--idle-runs', 2);
 // The window the pages open in: the display fills it, so a larger one paints more pixels.
-const [width, height] = (args.includes('--window') ? args.splice(args.indexOf('--window'), 2)[1] : '1024x768').split('x').map(Number);
+const [width, height] = takeOption(args, '--window', '1024x768', String).split('x').map(Number);
 const site = args[0] ?? 'build-web/site';
 const display_frame_ms = 1000 / 60;
 const idle_seconds = 5;
@@ -67,18 +62,10 @@ function paintedAfter(events, title) {
   return ms(first.ts + first.dur);
 }
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const p90 = (xs) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(xs.length * 0.9))];
 
 const benchSite = await serveBenchSite(site);
 const { root, base } = benchSite;
-// A browser of its own for every run: one browser through many runs gets slower run by run
-// (most after brelmont's, whose runs play tones), which would charge a page for the runs before it.
-const launch = () => chromium.launch({
-  executablePath: findChromium(),
-  args: ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-sync'],
-});
-
 const loadAtStart = loadavg()[0];
 // The pages take turns, run by run, so a machine whose speed drifts slows them alike; each
 // run's page is set against the floor of the same run.
@@ -86,7 +73,10 @@ const results = pages.map((p) => ({ name: p.name, weight: 0, files: 0, firstFram
 for (let run = 0; run < runs; ++run) {
   for (const [index, p] of pages.entries()) {
     const result = results[index];
-    const browser = await launch();
+    // A browser of its own for every run: one browser through many runs gets slower run by run
+    // (most after brelmont's, whose runs play tones), which would charge a page for the runs
+    // before it.
+    const browser = await launchChromium();
     const context = await browser.newContext({ viewport: { width, height } });
     const page = await context.newPage();
     const files = new Set();

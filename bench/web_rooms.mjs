@@ -3,7 +3,7 @@
 //   node bench/web_rooms.mjs [SITE]   (SITE defaults to build-web/site)
 import { chromium } from 'playwright-core';
 import { serve } from '../web/serve.mjs';
-import { findChromium } from '../web/tests/harness.mjs';
+import { findChromium, idle } from '../web/tests/harness.mjs';
 import { measureRoom, narrow, roomOptions, rooms, zooms } from '../web/tests/rooms.mjs';
 
 const site = process.argv[2] ?? 'build-web/site';
@@ -17,7 +17,7 @@ for (const room of [...rooms, ...zooms, ...narrow]) {
   const context = await browser.newContext({ ...roomOptions(room), serviceWorkers: 'block' });
   const page = await context.newPage();
   await page.goto(`${base}kestrin.html`);
-  await page.waitForSelector('#screen[aria-busy="false"]', { state: 'attached' });
+  await idle(page);
   const { text, share, scrollsAcross } = await page.evaluate(measureRoom);
   const css = `${text.width.toFixed(0)} x ${text.height.toFixed(0)}`;
   const device = `${Math.round(text.width * room.ratio)} x ${Math.round(text.height * room.ratio)}`;

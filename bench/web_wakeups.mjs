@@ -5,18 +5,14 @@
 //   node bench/web_wakeups.mjs [SITE] [--runs N] [--seconds S]   (SITE defaults to build-web/site)
 import { readdirSync, readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
-import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
-import { findChromium, findFirefox } from '../web/tests/harness.mjs';
+import { findFirefox } from '../web/tests/harness.mjs';
+import { launchChromium, median, takeOption } from './web_bench_shared.mjs';
 import { serveBenchSite } from './web_bench_site.mjs';
 
 const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const at = args.indexOf(name);
-  return at >= 0 ? Number(args.splice(at, 2)[1]) : fallback;
-};
-const runs = option('--runs', 3);
-const seconds = option('--seconds', 10);
+const runs = takeOption(args, '--runs', 3);
+const seconds = takeOption(args, '--seconds', 10);
 const site = args[0] ?? 'build-web/site';
 // What the page does before the count starts: the audio it played has had time to end.
 const settle_ms = 1500;
@@ -84,10 +80,7 @@ const engines = [
   {
     name: 'Chromium',
     async launch(silent) {
-      const browser = await chromium.launch({
-        executablePath: findChromium(),
-        args: ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--disable-sync'],
-      });
+      const browser = await launchChromium();
       const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
       if (silent) await page.addInitScript(withoutAudio);
       return { page, press: (key) => page.keyboard.press(key === ' ' ? 'Space' : key), close: () => browser.close() };
@@ -105,7 +98,6 @@ const engines = [
   },
 ];
 
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const benchSite = await serveBenchSite(site);
 const loadAtStart = loadavg()[0];
 const figures = engines.map(() => pages.map(() => []));

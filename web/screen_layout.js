@@ -6,8 +6,8 @@ export const columns = 80;
 export const rows = 25;
 export const cell_width = 9;
 export const cell_height = 16;
-export const text_width = columns * cell_width;
-export const text_height = rows * cell_height;
+const text_width = columns * cell_width;
+const text_height = rows * cell_height;
 // The border round the text, in font pixels and at least in CSS pixels: the focus ring is drawn
 // in it and must not reach the text.
 const border_font = 8;

@@ -75,12 +75,8 @@ export async function startFirefox() {
   };
 }
 
-// Records every request, every policy violation and every scheduled tone of the page. The
-// cursor stays lit (reduced motion), so that every frame's pixels are known.
-export async function openProgram(env, path, options = {}) {
-  const context = await env.browser.newContext({
-    viewport: { width: 1024, height: 768 }, acceptDownloads: true, reducedMotion: 'reduce', ...options,
-  });
+// A new page of `context` that records every request, page error and policy violation.
+export async function recordedPage(context) {
   const page = await context.newPage();
   const seen = { requests: [], violations: [], errors: [] };
   context.on('request', (r) => seen.requests.push({ url: r.url(), at: Date.now() }));
@@ -88,6 +84,18 @@ export async function openProgram(env, path, options = {}) {
   await page.addInitScript(() => {
     window.__violations = [];
     document.addEventListener('securitypolicyviolation', (e) => window.__violations.push(e.violatedDirective));
+  });
+  return { page, seen };
+}
+
+// Records every request, every policy violation and every scheduled tone of the page. The
+// cursor stays lit (reduced motion), so that every frame's pixels are known.
+export async function openProgram(env, path, options = {}) {
+  const context = await env.browser.newContext({
+    viewport: { width: 1024, height: 768 }, acceptDownloads: true, reducedMotion: 'reduce', ...options,
+  });
+  const { page, seen } = await recordedPage(context);
+  await page.addInitScript(() => {
     // Each oscillator's frequency and its scheduled start and stop, as the audio graph has them;
     // and in order, the audio's resumes, suspends, changes of state and tones started.
     window.__tones = [];

@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 import { buildSite } from '../build_site.mjs';
 import { markdownToHtml } from '../markdown.mjs';
-import { idle, openProgram, site, start } from './harness.mjs';
+import { idle, openProgram, recordedPage, site, start } from './harness.mjs';
 
 const story = fileURLToPath(new URL('../../docs/brelmont-story.md', import.meta.url));
 const page = 'brelmont-story.html';
@@ -94,14 +94,7 @@ test('the site\'s story page tells the whole story of docs/brelmont-story.md, he
 // A page that is not a program's, with its requests and policy violations recorded.
 async function openPage(path, options = {}) {
   const context = await env.browser.newContext({ viewport: { width: 1024, height: 768 }, ...options });
-  const tab = await context.newPage();
-  const seen = { requests: [], errors: [] };
-  context.on('request', (r) => seen.requests.push({ url: r.url() }));
-  tab.on('pageerror', (e) => seen.errors.push(e.message));
-  await tab.addInitScript(() => {
-    window.__violations = [];
-    document.addEventListener('securitypolicyviolation', (e) => window.__violations.push(e.violatedDirective));
-  });
+  const { page: tab, seen } = await recordedPage(context);
   await tab.goto(env.base + path);
   return { page: tab, context, seen };
 }

@@ -5,7 +5,7 @@ import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { serve } from '../serve.mjs';
-import { findBrowser, site } from './harness.mjs';
+import { findBrowser, idle, site } from './harness.mjs';
 
 const minibrowser = process.env.MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const findDriver = () => findBrowser('WEBKIT_WEBDRIVER', ['WebKitWebDriver']);
@@ -108,7 +108,7 @@ export async function startWebKit({ scale = 1 } = {}) {
     async open(path, { width = 1024, height = 768 } = {}) {
       await call('POST', '/window/rect', { width, height });
       await page.goto(base + path);
-      await page.waitForSelector('#screen[aria-busy="false"]', { timeout: 60000 });
+      await idle(page);
       return page;
     },
     // The site's server stopped: from now on the network has nothing to give.
