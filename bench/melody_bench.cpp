@@ -33,14 +33,6 @@ struct melody_run {
     long main_wakeups; // voluntary context switches of the main thread meanwhile
 };
 
-// The main thread's voluntary context switches so far; -1 when it is gone.
-long main_thread_sleeps(pid_t pid) {
-    const std::string status = proc::file_text(pid, "task/" + std::to_string(pid) + "/status");
-    const std::string field = "voluntary_ctxt_switches:";
-    const std::size_t at = status.find(field);
-    return at == std::string::npos ? -1 : std::atol(status.c_str() + at + field.size());
-}
-
 std::vector<std::string> base_environment() {
     return {"TERM=xterm-256color", "LANG=C.UTF-8", "PATH=/nonexistent", "HOME=/nonexistent"};
 }
@@ -54,13 +46,13 @@ bool run_once(const std::string& binary, const std::vector<std::string>& extra_e
     if (!p.wait_for_text(22, 24, "Do you want instructions ? (Y/N)")) return false;
     p.send("n");
     if (!p.wait_for_text(20, 27, "Press <A> <B> <C> <D>  <") || !p.wait_quiet()) return false;
-    const long sleeps_before = main_thread_sleeps(p.pid());
+    const long sleeps_before = proc::voluntary_switches(p.pid(), p.pid());
     p.send(std::string(1, static_cast<char>(std::tolower(right))));
     if (!p.wait_for_text(20, 51, std::string(1, right))) return false;
     const steady::time_point shown = p.last_output_time();
     if (!p.wait_for_text(22, 28, "The correct answer is: ")) return false;
     out.length_ms = std::chrono::duration<double, std::milli>(p.last_output_time() - shown).count();
-    out.main_wakeups = main_thread_sleeps(p.pid()) - sleeps_before;
+    out.main_wakeups = proc::voluntary_switches(p.pid(), p.pid()) - sleeps_before;
     p.send("\x03");
     return p.wait_for_exit();
 }

@@ -85,13 +85,16 @@ std::string file_text(pid_t pid, const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+long voluntary_switches(pid_t pid, pid_t tid) {
+    return status_number(thread_status(pid, tid), "voluntary_ctxt_switches");
+}
+
 long context_switches(pid_t pid) {
     const std::vector<pid_t> tids = threads(pid);
     if (tids.empty()) return -1;
     long total = 0;
     for (pid_t tid : tids)
-        total += status_number(thread_status(pid, tid), "voluntary_ctxt_switches") +
-                 status_number(thread_status(pid, tid), "nonvoluntary_ctxt_switches");
+        total += voluntary_switches(pid, tid) + status_number(thread_status(pid, tid), "nonvoluntary_ctxt_switches");
     return total;
 }
 

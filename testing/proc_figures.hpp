@@ -40,6 +40,9 @@ std::vector<pid_t> children(pid_t pid);
 // is gone.
 long context_switches(pid_t pid);
 
+// Voluntary context switches of thread `tid` of the process so far (its sleeps); -1 when it is gone.
+long voluntary_switches(pid_t pid, pid_t tid);
+
 // The peak resident set so far (VmHWM), in kB; -1 when the process is gone.
 long peak_resident_kb(pid_t pid);
 

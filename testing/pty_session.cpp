@@ -207,16 +207,16 @@ void pty_session::read_exit() {
     exit_watch_ = -1;
 }
 
-void pty_session::take_output(const stamped_read& read) {
-    if (read.bytes.empty()) {
+void pty_session::take_output(steady::time_point arrived, std::string_view bytes) {
+    if (bytes.empty()) {
         // Every holder of the terminal's other side has closed it (EIO).
         master_open_ = false;
         return;
     }
-    last_output_time_ = read.arrived;
+    last_output_time_ = arrived;
     ++reads_;
-    output_ += read.bytes;
-    screen_.feed(read.bytes);
+    output_ += bytes;
+    screen_.feed(bytes);
 }
 
 void pty_session::stamp_reads() {
@@ -254,7 +254,7 @@ bool pty_session::take_stamped_read() {
     const stamped_read read = std::move(stamped_.front());
     stamped_.pop_front();
     held.unlock();
-    take_output(read);
+    take_output(read.arrived, read.bytes);
     return true;
 }
 
@@ -294,7 +294,7 @@ bool pty_session::pump(steady::time_point deadline) {
         ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (fds[i].fd == master_) {
-            take_output({steady::now(), n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string()});
+            take_output(steady::now(), std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0));
         } else if (n > 0) {
             error_output_.append(buffer, static_cast<std::size_t>(n));
         } else {

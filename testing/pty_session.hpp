@@ -115,7 +115,8 @@ private:
         std::chrono::steady_clock::time_point arrived;
         std::string bytes; // empty: the terminal's other side has closed
     };
-    void take_output(const stamped_read& read);
+    // `bytes` read at `arrived`; none: the terminal's other side has closed.
+    void take_output(std::chrono::steady_clock::time_point arrived, std::string_view bytes);
     // The stamping thread: reads the terminal until it closes or stop_stamping() is called.
     void stamp_reads();
     void stop_stamping();

@@ -156,10 +156,7 @@ void uninstall_signal_handlers() {
 
 // Neither call fails for a valid signal and mask.
 void restore_inherited_signals() {
-    struct sigaction action {};
-    action.sa_handler = pipe_ignored_at_start ? SIG_IGN : SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    [[maybe_unused]] const int status = sigaction(SIGPIPE, &action, nullptr);
+    install(SIGPIPE, pipe_ignored_at_start ? SIG_IGN : SIG_DFL);
     if (mask_at_start) {
         [[maybe_unused]] const int masked = pthread_sigmask(SIG_SETMASK, &*mask_at_start, nullptr);
     }

@@ -1,10 +1,8 @@
 #include "console/model/system.hpp"
 
-#include <cerrno>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <unistd.h>
 #include <utility>
 
@@ -13,26 +11,18 @@
 #include "console/linux/printer.hpp"
 #include "console/linux/sound_output.hpp"
 #include "console/linux/terminal.hpp"
+#include "console/linux/write_fully.hpp"
 
 namespace console {
 
 namespace {
 
-// Straight to the descriptor, not through the C++ streams: setting those up (and their locale)
-// was a tenth of the start-up, and only the command line and the ending lines need any output.
-void write_line(int fd, const std::string& text) {
-    std::string_view left = text;
-    while (!left.empty()) {
-        const ssize_t n = ::write(fd, left.data(), left.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        left.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
+// Output goes straight to the descriptors, not through the C++ streams: setting those up (and
+// their locale) was a tenth of the start-up, and only the command line and the ending lines need any.
 
 // The exit line for a failure, and status 1.
 int fail(const program_identity& program, const std::string& why) {
-    write_line(STDERR_FILENO, std::string(program.name) + ": " + why + "\n");
+    write_fully(STDERR_FILENO, std::string(program.name) + ": " + why + "\n");
     return 1;
 }
 
@@ -41,8 +31,8 @@ std::optional<int> answer_command_line(const program_identity& program, int argc
     if (argc <= 1) return std::nullopt;
     std::ostringstream out, err;
     const std::optional<int> status = handle_command_line(program, argc, argv, out, err);
-    write_line(STDOUT_FILENO, out.str());
-    write_line(STDERR_FILENO, err.str());
+    write_fully(STDOUT_FILENO, out.str());
+    write_fully(STDERR_FILENO, err.str());
     return status;
 }
 
@@ -62,7 +52,7 @@ int run_on_system(const program_identity& program, int argc, const char* const* 
     if (const result<void> ended = dialogue(con); !ended) {
         const std::optional<std::string> not_printed = printer->finish();
         (*term)->restore();
-        if (not_printed) write_line(STDERR_FILENO, *not_printed + "\n");
+        if (not_printed) write_fully(STDERR_FILENO, *not_printed + "\n");
         return fail(program, ended.error());
     }
     con.start_program(return_program);

@@ -15,6 +15,7 @@
 #include "console/linux/exit_note.hpp"
 #include "console/linux/signals.hpp"
 #include "console/linux/system_failure.hpp"
+#include "console/linux/write_fully.hpp"
 
 namespace console {
 namespace {
@@ -36,16 +37,6 @@ struct shared_state {
 };
 shared_state state;
 
-void write_raw(const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(state.out_fd, bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
 // Async-signal-safe: tcsetattr, again when a signal interrupts it.
 bool set_modes(const termios& modes) {
     while (tcsetattr(state.in_fd, TCSADRAIN, &modes) != 0)
@@ -58,7 +49,7 @@ bool set_modes(const termios& modes) {
 void leave_raw_mode() {
     if (!state.raw_active) return;
     state.take_pending = 0;
-    if (state.screen_taken) write_raw(state.leave.data(), state.leave.size());
+    if (state.screen_taken) write_fully(state.out_fd, state.leave);
     state.screen_taken = 0;
     // Modes that cannot be set back belong to a terminal that has gone: nothing is left to mend.
     if (!set_modes(state.original)) return;
@@ -158,7 +149,7 @@ void terminal::restore() {
     uninstall_signal_handlers();
 }
 
-void terminal::write_all(const std::string& bytes) { write_raw(bytes.data(), bytes.size()); }
+void terminal::write_all(const std::string& bytes) { write_fully(state.out_fd, bytes); }
 
 void terminal::present(const screen& page, bool bell) {
     last_page_ = &page;

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <curses.h>
-#include <set>
+#include <algorithm>
 #include <string_view>
+
+// Before curses' headers, whose macros (columns, lines ...) would rewrite the page model's names.
+#include "tests/terminal/real_entries.hpp"
+
+#include <curses.h>
 #include <term.h>
 
 #include "console/linux/terminfo.hpp"
@@ -36,9 +40,10 @@ TEST(Terminfo, EveryCapabilityAsInfocmpShowsIt) {
             loaded->numbers.erase(size);
             reference->numbers.erase(size);
         }
-        // U8 is an extended capability, which infocmp shows only with -x; these say U8#1.
-        const bool u8 = std::set<std::string_view>{"linux", "screen", "screen-256color", "tmux-256color"}.contains(
-            term);
+        // U8 is an extended capability, which infocmp shows only with -x.
+        const bool u8 = std::ranges::any_of(terminal_test::real_entries, [&](const terminal_test::real_entry& e) {
+            return e.u8 && std::string_view(e.term) == term;
+        });
         EXPECT_EQ(loaded->number("U8"), u8 ? 1 : -1);
         loaded->numbers.erase("U8");
         EXPECT_EQ(loaded->numbers, reference->numbers);
