@@ -22,10 +22,6 @@ std::optional<std::string> read_file(const std::string& path) {
     return text.str();
 }
 
-// The signals the shell blocks and ignores, as /proc shows them, as the return probe writes them:
-// what the shell passes on to the program it becomes.
-constexpr const char* signals_of_this_shell = R"(grep '^Sig\(Blk\|Ign\)' /proc/$$/status)";
-
 } // namespace
 
 return_stub::return_stub() {
@@ -54,10 +50,10 @@ return_stub::~return_stub() {
 std::string return_stub::path_variable() const { return directory_ + ":/usr/bin:/bin"; }
 
 std::vector<std::string> return_stub::wrap(const std::string& program) const {
-    return {"/bin/sh", "-c",
-            "stty -g > \"$1/before\" && " + std::string(signals_of_this_shell) +
-                " > \"$1/signals-before\" && exec \"$0\"",
-            program, directory_};
+    // The probe, not a command the shell forks: the shell blocks every signal while it forks, and
+    // a child quick enough to read its mask then would see them all blocked.
+    return {"/bin/sh", "-c", "stty -g > \"$1/before\" && exec " RETURN_PROBE " --before \"$1\" \"$0\"", program,
+            directory_};
 }
 
 std::optional<std::string> return_stub::modes_before() const { return read_file(directory_ + "/before"); }
