@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -59,6 +58,9 @@ struct speaker_state {
     std::atomic<bool> silent = false;  // no library or no device: tones go nowhere
 };
 
+// Halves away from zero, as lround does, without the maths library and its loading at every start.
+long nearest(double x) { return static_cast<long>(x < 0 ? x - 0.5 : x + 0.5); }
+
 // Square waves whose phase runs on from one tone into the next; frequency 0 is a rest.
 class square_wave {
 public:
@@ -67,7 +69,7 @@ public:
         for (std::int16_t& sample : out) {
             const double target = step > 0 ? (phase_ < 0.5 ? amplitude : -amplitude) : 0.0;
             level_ += smoothing * (target - level_);
-            sample = static_cast<std::int16_t>(std::lround(level_));
+            sample = static_cast<std::int16_t>(nearest(level_));
             phase_ += step;
             if (phase_ >= 1) phase_ -= 1;
         }
@@ -104,7 +106,7 @@ public:
     bool play(const tone& t, const speaker_state& state) {
         // Beyond hearing, and beyond what this rate can carry, a tone is a rest.
         const double audible = t.frequency_hz > 0 && t.frequency_hz < 20000 ? t.frequency_hz : 0;
-        const std::size_t frames = static_cast<std::size_t>(std::lround(t.seconds * sample_rate));
+        const std::size_t frames = static_cast<std::size_t>(nearest(t.seconds * sample_rate));
         // A device that ran dry since the last tone starts again from rest.
         if (alsa_.snd_pcm_state(pcm_) == SND_PCM_STATE_XRUN) alsa_.snd_pcm_prepare(pcm_);
         if (alsa_.snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED && !write_samples(lead_in_frames, 0, state))
