@@ -1,6 +1,7 @@
 // The web edition in headless Chromium against floor pages that only fetch and instantiate the
 // program's WebAssembly and paint one empty canvas (one from a module file, as a program's page
-// runs its script, and one from a script in the page): page weight gzipped, navigation to the
+// runs its script, the same with the canvas of fixed size the display had before it filled its
+// room, and one from a script in the page): page weight gzipped, navigation to the
 // first complete title frame (in the page's text, and painted), key to frame, and the work done
 // while a program waits for a key.
 //   node bench/web_bench.mjs [SITE] [--runs N] [--idle-runs N] [--window WxH]
@@ -25,6 +26,7 @@ const pages = [
   // The text that completes each title frame, and keys that each bring a new frame; the idle
   // wait is at the prompt the keys end on (brelmont's shows the cursor, kestrin's does not).
   { name: 'floor', floor: true, path: 'floor.html', text: '#text', title: 'Floor frame (Y/N)', keys: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] },
+  { name: 'floor, fixed canvas', floor: true, path: 'floor.html?fixed', text: '#text', title: 'Floor frame (Y/N)', keys: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] },
   { name: 'inline floor', floor: true, path: 'floor_inline.html', text: '#text', title: 'Floor frame (Y/N)', keys: ['a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'] },
   { name: 'kestrin', path: 'kestrin.html', text: '#page-text', title: 'Do you need instructions? (Y/N)', before: ['N'],
     keys: ['1', '2', '3', '4', '1', '2', '3', '4'] },
@@ -129,14 +131,14 @@ for (let run = 0; run < runs; ++run) {
 await benchSite.close();
 
 console.log(`| page | files | gzipped weight | first frame in the text, painted (medians of ${runs}) | × floor: text, painted | ` +
-            `× inline floor: text, painted | key to frame (median, p90) | main-thread work in ${idle_seconds} s at a prompt (median of ${idleRuns}) |`);
-console.log('|---|---:|---:|---:|---:|---:|---:|---:|');
+            `× floor, fixed canvas: text, painted | × inline floor: text, painted | key to frame (median, p90) | main-thread work in ${idle_seconds} s at a prompt (median of ${idleRuns}) |`);
+console.log('|---|---:|---:|---:|---:|---:|---:|---:|---:|');
 // Each run's page against each floor of the same run.
 const ratios = (r, floor) => ['firstFrames', 'painted'].map((times) =>
   median(r[times].map((ms, run) => ms / results[floor][times][run])).toFixed(2)).join(', ');
 for (const r of results) {
   console.log(`| ${r.name} | ${r.files} | ${(r.weight / 1024).toFixed(1)} KB | ${median(r.firstFrames).toFixed(0)} ms, ${median(r.painted).toFixed(0)} ms | ` +
-              `${ratios(r, 0)} | ${ratios(r, 1)} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms | ` +
+              `${ratios(r, 0)} | ${ratios(r, 1)} | ${ratios(r, 2)} | ${median(r.keyFrames).toFixed(1)} ms, ${p90(r.keyFrames).toFixed(1)} ms | ` +
               `${r.idle.length ? `${median(r.idle).toFixed(1)} ms` : ''} |`);
 }
 console.log(`\nLoad average (1 minute) ${loadAtStart.toFixed(2)} at the start, ${loadavg()[0].toFixed(2)} at the end.`);
