@@ -130,9 +130,9 @@ export function createDisplay(canvas, placed, { reducedMotion }) {
     layout = screenLayout(deviceWidth, deviceHeight, deviceWidth / cssWidth);
     image = context.createImageData(Math.max(1, layout.text.width), Math.max(1, layout.text.height));
     pixels = new Uint32Array(image.data.buffer);
-    // Before the first frame every cell is a blank in 7 on 0, all black, as an opaque canvas shows
-    // the fresh image's transparent black; left untouched, its memory costs nothing until painted.
+    // Before the first frame every cell is a blank in 7 on 0: all black.
     if (shown) for (let i = 0; i < columns * rows; ++i) paintCell(i);
+    else pixels.fill(palette[0]);
     const toCss = (r) => ({ x: (r.x * cssWidth) / deviceWidth, y: (r.y * cssHeight) / deviceHeight,
                             width: (r.width * cssWidth) / deviceWidth, height: (r.height * cssHeight) / deviceHeight });
     placed(toCss(layout.box), toCss(layout.text));
