@@ -2,17 +2,14 @@
 // on ncursesw, so that start-up, bytes, instructions and memory can be set side by side.
 // Keys: "n" leaves the title, "1"-"4" answer an item, Esc ends.
 
-#include <clocale>
 #include <ctime>
 #include <string>
 
 #include "console/model/console.hpp"
 #include "console/model/palette.hpp"
 #include "kestrin/item_bank.hpp"
-#include "testing/repeated.hpp"
 
-// Last: its macros (border, scroll ...) would rewrite the page model's names.
-#include <curses.h>
+#include "bench/peer/curses_title.hpp"
 
 namespace {
 
@@ -24,17 +21,6 @@ int colours(int fg, int bg) {
     const short number = static_cast<short>(fg * 16 + bg + 1);
     init_pair(number, static_cast<short>(console::nearest_256(fg)), static_cast<short>(console::nearest_256(bg)));
     return COLOR_PAIR(number);
-}
-
-void draw_title() {
-    const std::string blanks(35, ' ');
-    const std::string rule = repeated("═", 35);
-    const std::string rows[5] = {"╔" + rule + "╗", "║" + blanks + "║", "║              Kestrin              ║",
-                                 "║" + blanks + "║", "╚" + rule + "╝"};
-    attrset(colours(14, 1));
-    for (int i = 0; i < 5; ++i) mvaddstr(7 + i, 20, rows[i].c_str());
-    attrset(colours(12, 0));
-    mvaddstr(16, 23, "Do you need instructions? (Y/N)");
 }
 
 void draw_panel() {
@@ -58,15 +44,10 @@ void click() {
 } // namespace
 
 int main() {
-    std::setlocale(LC_ALL, "");
-    initscr();
-    cbreak();
-    noecho();
-    curs_set(0);
-    start_color();
+    start_curses();
     bkgdset(static_cast<chtype>(colours(7, 0)) | ' ');
     erase();
-    draw_title();
+    draw_title(colours(14, 1), colours(12, 0));
     for (int k = getch(); k != 'n' && k != 'N'; k = getch()) beep();
 
     erase();
