@@ -26,13 +26,29 @@ int fail(const program_identity& program, const std::string& why) {
     return 1;
 }
 
+// A stream's text goes to a descriptor when the stream is flushed, and a write that fails fails
+// the stream, as it would a standard one.
+class descriptor_buffer : public std::stringbuf {
+public:
+    explicit descriptor_buffer(int fd) : fd_(fd) {}
+
+private:
+    int sync() override {
+        const bool written = write_fully(fd_, view());
+        str({});
+        return written ? 0 : -1;
+    }
+
+    int fd_;
+};
+
 // --help, --version or a usage error: their status, with what they print printed.
 std::optional<int> answer_command_line(const program_identity& program, int argc, const char* const* argv) {
     if (argc <= 1) return std::nullopt;
-    std::ostringstream out, err;
+    descriptor_buffer out_text(STDOUT_FILENO), err_text(STDERR_FILENO);
+    std::ostream out(&out_text), err(&err_text);
     const std::optional<int> status = handle_command_line(program, argc, argv, out, err);
-    write_fully(STDOUT_FILENO, out.str());
-    write_fully(STDERR_FILENO, err.str());
+    err.flush();
     return status;
 }
 

@@ -264,5 +264,22 @@ TEST(KestrinStart, WithoutAUsableTerminalExitsAtOnceWithOneLineOnStandardError) 
     }
 }
 
+// The options' answer goes straight to the descriptor: a write that fails is still status 1 and
+// a line on standard error.
+TEST(CommandLine, AnswerThatCannotBeWrittenIsStatusOneAndALineOnStandardError) {
+    for (const char* binary : {KESTRIN_BINARY, BRELMONT_BINARY}) {
+        for (const char* option : {"--version", "--help"}) {
+            SCOPED_TRACE(std::string(binary) + " " + option);
+            const pipe_result run = run_with_pipes({"/bin/sh", "-c", "exec \"$0\" \"$1\" >/dev/full", binary, option},
+                                                   {"PATH=/usr/bin:/bin"}, milliseconds{5000});
+            ASSERT_TRUE(run.wait_status);
+            ASSERT_TRUE(WIFEXITED(*run.wait_status));
+            EXPECT_EQ(WEXITSTATUS(*run.wait_status), 1);
+            const std::string name = std::filesystem::path(binary).filename();
+            EXPECT_EQ(run.error_output, name + ": cannot write to standard output\n");
+        }
+    }
+}
+
 } // namespace
 } // namespace e2e
