@@ -1,9 +1,12 @@
 #pragma once
-// What the two curses peers share: curses set up as a full-screen program sets it up, and
-// kestrin's title in the attributes given. Plain C strings: the title peer loads no C++ library.
+// What the two curses peers share: curses set up as a full-screen program sets it up, the PC's
+// colour pairs, and kestrin's title. Nothing of the C++ library: the title peer loads none.
 // Include it last: curses' macros (border, scroll ...) would rewrite the page model's names.
 
 #include <clocale>
+
+#include "console/model/palette.hpp"
+
 #include <curses.h>
 
 inline void start_curses() {
@@ -13,6 +16,13 @@ inline void start_curses() {
     noecho();
     curs_set(0);
     start_color();
+}
+
+// One colour pair per PC colour pair, in the nearest 256-colour entries.
+inline int colours(int fg, int bg) {
+    const short number = static_cast<short>(fg * 16 + bg + 1);
+    init_pair(number, static_cast<short>(console::nearest_256(fg)), static_cast<short>(console::nearest_256(bg)));
+    return COLOR_PAIR(number);
 }
 
 inline void draw_title(int box, int prompt) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "console/model/console.hpp"
-#include "console/model/palette.hpp"
 #include "kestrin/item_bank.hpp"
 
 #include "bench/peer/curses_title.hpp"
@@ -15,13 +14,6 @@ namespace {
 
 // kestrin's click after each answer: a tenth of a clock tick.
 constexpr double click_seconds = 0.1 / console::ticks_per_second;
-
-// One colour pair per PC colour pair, in the nearest 256-colour entries.
-int colours(int fg, int bg) {
-    const short number = static_cast<short>(fg * 16 + bg + 1);
-    init_pair(number, static_cast<short>(console::nearest_256(fg)), static_cast<short>(console::nearest_256(bg)));
-    return COLOR_PAIR(number);
-}
 
 void draw_panel() {
     const char* lines[9] = {
