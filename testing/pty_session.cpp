@@ -153,8 +153,11 @@ pty_session::pty_session(const session_options& options)
         check(pipe2(stamper_stop_, O_CLOEXEC) == 0, "pipe2");
         stamper_ = std::thread([this] { stamp_reads(); });
     }
-    if (!wait_until([this] { return (pid_ > 0 && exec_time_known_) || ended_; }) || pid_ <= 0)
+    if (!wait_until([this] { return (pid_ > 0 && exec_time_known_) || ended_; }) || pid_ <= 0) {
+        // A constructor that throws runs no destructor: the stamping thread is stopped here.
+        stop_stamping();
         throw std::runtime_error("the program was not started: " + options.argv.front());
+    }
 }
 
 pty_session::~pty_session() {
