@@ -26,6 +26,22 @@ constexpr auto program_escape_wait = console::escape_wait;
 
 const std::string brelmont_stopped_at_once = "You only tried 0 of the 32";
 
+// Sends `pieces` `gap` apart. False when the sender itself ran late: timed from before one piece's
+// write to after the next one's, so that a delay anywhere counts, the program may then have seen a
+// gap past its wait, and the run tests nothing.
+bool send_spread(pty_session& p, const std::vector<std::string>& pieces, std::chrono::milliseconds gap) {
+    steady::time_point before = steady::now();
+    p.send(pieces.front());
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        std::this_thread::sleep_until(before + gap);
+        const steady::time_point next = steady::now();
+        p.send(pieces[i]);
+        if (steady::now() - before >= program_escape_wait - std::chrono::milliseconds{10}) return false;
+        before = next;
+    }
+    return true;
+}
+
 TEST(KeysInPieces, KestrinTakesASequenceCutByTheReadAsOneKey) {
     kestrin_run run;
     pty_session& p = run.session;
@@ -72,16 +88,7 @@ TEST(KeysInPieces, BrelmontTakesAnArrowWhoseBytesComeSlowlyAsOneKeyAndALoneEscAs
     for (const auto& arrow : arrows) {
         SCOPED_TRACE(arrow.gap.count());
         ASSERT_TRUE(p.wait_quiet());
-        steady::time_point sent = steady::now();
-        for (std::size_t i = 0; i < arrow.pieces.size(); ++i) {
-            if (i > 0) {
-                std::this_thread::sleep_until(sent + arrow.gap);
-                if (steady::now() - sent >= program_escape_wait - std::chrono::milliseconds{10})
-                    GTEST_SKIP() << "this test ran too late to keep the gap";
-                sent = steady::now();
-            }
-            p.send(arrow.pieces[i]);
-        }
+        if (!send_spread(p, arrow.pieces, arrow.gap)) GTEST_SKIP() << "this test ran too late to keep the gap";
         p.send(arrow.then);
         const std::string shown(1, static_cast<char>(arrow.then[0] - 32));
         ASSERT_TRUE(p.wait_for_text(20, 51, shown)) << s.dump();
@@ -99,12 +106,8 @@ TEST(KeysInPieces, KestrinTakesAnArrowWhoseBytesComeSlowlyAsOneKey) {
     ASSERT_TRUE(reach_kestrin_item_1(p)) << s.dump();
     ASSERT_TRUE(p.wait_quiet());
     const int bells = s.bells();
-    const steady::time_point sent = steady::now();
-    p.send("\x1b");
-    std::this_thread::sleep_until(sent + std::chrono::milliseconds{60});
-    if (steady::now() - sent >= program_escape_wait - std::chrono::milliseconds{10})
+    if (!send_spread(p, {"\x1b", "[A"}, std::chrono::milliseconds{60}))
         GTEST_SKIP() << "this test ran too late to keep the gap";
-    p.send("[A");
     ASSERT_TRUE(p.wait_for_bells(bells + 1)) << s.dump();
     ASSERT_TRUE(p.wait_quiet(2 * program_escape_wait));
     EXPECT_TRUE(shows_item(s, 1)) << s.dump();
