@@ -85,10 +85,8 @@ export function createHost(doc, location, startAgain) {
     if (wake) wake();
   }
   attachKeyboard(doc, input, type);
-  createKeypad($('keypad'), program, (bytes) => {
-    type(bytes);
-    focusPage();
-  });
+  // A key's click goes on to the page's own, which gives the keys back to the input.
+  createKeypad($('keypad'), program, type);
   doc.addEventListener('keydown', () => sound.start(), { capture: true });
 
   // The program waits for a key with nothing typed ahead: keys that drew nothing said are
