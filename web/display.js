@@ -86,8 +86,11 @@ export function createDisplay(canvas, placed, { reducedMotion }) {
     let at = rowTops[row] * text.width + left;
     for (const mask of lines) {
       let bits = 0;
-      for (let line = 0; line < cell_height; ++line)
-        if (mask & (1 << line)) bits |= lit && cursor_lines.includes(line) ? 0x1ff : font[glyph * cell_height + line];
+      // The font lines the device line shows: one, or all a small cell's line covers.
+      for (let rest = mask; rest; rest &= rest - 1) {
+        const line = 31 - Math.clz32(rest & -rest);
+        bits |= lit && cursor_lines.includes(line) ? 0x1ff : font[glyph * cell_height + line];
+      }
       // Most of a page is blank lines of cells, which a fill paints at once.
       if (!bits) pixels.fill(bg, at, at + width);
       else for (let dot = 0; dot < width; ++dot) pixels[at + dot] = bits & dots[dot] ? fg : bg;
