@@ -235,12 +235,12 @@ function assemble(files) {
   return { build, files: [...listed, { name: serviceWorker, data: Buffer.from(filled) }] };
 }
 
-export async function buildSite({ web = here, build, site, extra = [], storySource = story.source, licenseSource = license.source }) {
+export async function buildSite({ web = here, build, site, extra = [], storySource = story.source }) {
   const bin = join(build, 'bin');
   if (!(await stat(bin).catch(() => null))?.isDirectory()) throw new Error(`${bin}: no such folder; build the web edition first`);
   const { site: files, programs } = await gather(web, bin, extra);
   await addStory(files, web, storySource);
-  await addLicense(files, licenseSource);
+  await addLicense(files, license.source);
   await bundle(files, programs);
   const assembled = assemble(files);
   await rm(site, { recursive: true, force: true });

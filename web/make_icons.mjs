@@ -1,6 +1,7 @@
 // The site's icons for a phone's or a desktop's app list, drawn in the screen's own font: a
 // double-line box round the programs' initials, yellow on blue, as PNG files.
 import { crc32, deflateSync } from 'node:zlib';
+import { glyph_columns, glyph_rows } from './make_font.mjs';
 
 export const icon_sizes = [192, 512];
 const cells = [[0xc9, 0xcd, 0xcd, 0xbb], [0xba, 0x4b, 0x42, 0xba], [0xc8, 0xcd, 0xcd, 0xbc]];
@@ -34,9 +35,9 @@ function png(size, colourAt) {
 }
 
 // Where the glyphs go in an icon of `size`: a whole scale, centred.
-export function iconLayout(size, columns = 9, lines = 16) {
-  const scale = Math.floor((size * filled) / (cells.length * lines));
-  const [width, height] = [cells[0].length * columns * scale, cells.length * lines * scale];
+export function iconLayout(size) {
+  const scale = Math.floor((size * filled) / (cells.length * glyph_rows));
+  const [width, height] = [cells[0].length * glyph_columns * scale, cells.length * glyph_rows * scale];
   return { cells, scale, x: Math.floor((size - width) / 2), y: Math.floor((size - height) / 2), frame, letters, ground };
 }
 
@@ -46,10 +47,10 @@ export function appIcons(glyphs) {
     const { scale, x: left, y: top } = iconLayout(size);
     const data = png(size, (x, y) => {
       const [dot, line] = [Math.floor((x - left) / scale), Math.floor((y - top) / scale)];
-      const [row, column] = [Math.floor(line / 16), Math.floor(dot / 9)];
+      const [row, column] = [Math.floor(line / glyph_rows), Math.floor(dot / glyph_columns)];
       if (dot < 0 || line < 0 || row >= cells.length || column >= cells[0].length) return ground;
       const glyph = cells[row][column];
-      if (!((glyphs[glyph * 16 + (line % 16)] >> (dot % 9)) & 1)) return ground;
+      if (!((glyphs[glyph * glyph_rows + (line % glyph_rows)] >> (dot % glyph_columns)) & 1)) return ground;
       return glyph < 0x80 ? letters : frame;
     });
     return { name: `icon-${size}.png`, size, data };
