@@ -1,15 +1,15 @@
 // The text's share of each room (web/tests/rooms.mjs) in headless Chromium, and its size in
 // device pixels, as Markdown. The programs share the layout; kestrin's title is measured.
 //   node bench/web_rooms.mjs [SITE]   (SITE defaults to build-web/site)
-import { chromium } from 'playwright-core';
 import { serve } from '../web/serve.mjs';
-import { findChromium, idle } from '../web/tests/harness.mjs';
+import { idle } from '../web/tests/harness.mjs';
 import { measureRoom, narrow, roomOptions, rooms, zooms } from '../web/tests/rooms.mjs';
+import { launchChromium } from './web_bench_shared.mjs';
 
 const site = process.argv[2] ?? 'build-web/site';
 const server = await serve(site, 0);
 const base = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({ executablePath: findChromium() });
+const browser = await launchChromium();
 
 console.log('| room | text, CSS px | text, device px | share |');
 console.log('|---|---:|---:|---:|');

@@ -19,13 +19,15 @@ const settle_ms = 1500;
 
 // Each page's way to its prompt: kestrin rates an item (a click sounds), brelmont answers a
 // question (a melody) and goes on to the next.
-const pages = [
-  { name: 'floor (no audio)', path: 'floor.html', ready: '#text', steps: [] },
+const prompts = [
   { name: 'kestrin, item 2', path: 'kestrin.html', ready: '#screen[aria-busy="false"]', steps: ['N', '1'] },
   { name: 'brelmont, question 2', path: 'brelmont.html', ready: '#screen[aria-busy="false"]', steps: ['N', 'A', ' '] },
+];
+const pages = [
+  { name: 'floor (no audio)', path: 'floor.html', ready: '#text', steps: [] },
+  ...prompts,
   // The same prompts where the browser has no Web Audio, the program's blinking cursor included.
-  { name: 'kestrin, item 2, no audio', path: 'kestrin.html', ready: '#screen[aria-busy="false"]', steps: ['N', '1'], silent: true },
-  { name: 'brelmont, question 2, no audio', path: 'brelmont.html', ready: '#screen[aria-busy="false"]', steps: ['N', 'A', ' '], silent: true },
+  ...prompts.map((p) => ({ ...p, name: `${p.name}, no audio`, silent: true })),
 ];
 
 // Every process below `root`, itself included.
